@@ -1,0 +1,243 @@
+#include "console/console.hpp"
+
+#include <bit>
+#include <cmath>
+
+#include "console/screen_image.hpp"
+#include "console/timing.hpp"
+
+namespace radioexamen::console {
+
+std::int64_t wait_duration_ticks(double seconds) {
+  return 18 * static_cast<std::int64_t>(seconds) +
+         static_cast<std::int64_t>(std::nearbyint(seconds / 5.0));
+}
+
+Console::Console(Platform platform, DataRoot data_root)
+    : platform_(platform), data_root_(std::move(data_root)) {
+  platform_.tones->attach(engine_);
+}
+
+void Console::deliver(std::int64_t max_wait_cycles) {
+  platform_.input->deliver(*this, max_wait_cycles);
+}
+
+void Console::wait_for_input(std::int64_t max_wait_cycles) {
+  platform_.display->flush(screen_);
+  deliver(max_wait_cycles > 0 ? max_wait_cycles : 1);
+}
+
+void Console::service_point() {
+  deliver(0);
+  platform_.display->show(screen_);
+  service_traps();
+}
+
+void Console::service_traps() {
+  if (handling_error_) return;
+  const int n = keyboard_.due_trap();
+  if (n == 0) return;
+  // A copy: the handler may bind its trap anew while it runs.
+  const TrapHandler handler = keyboard_.trap(n).handler;
+  keyboard_.begin_handler(n);
+  struct EndHandler {
+    Keyboard& keyboard;
+    int n;
+    ~EndHandler() { keyboard.end_handler(n); }
+  } end{keyboard_, n};
+  handler();
+}
+
+void Console::set_colour(int foreground, int background, std::optional<int> border) {
+  service_point();
+  if (screen_.mode == DisplayMode::graphics) throw ConsoleError(error::illegal_argument);
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 15 ||
+      (border && (*border < 0 || *border > 15)))
+    throw ConsoleError(error::illegal_argument);
+  screen_.foreground = foreground;
+  screen_.background = background;
+  if (border) screen_.border = *border;
+}
+
+void Console::set_foreground(int foreground) {
+  service_point();
+  if (screen_.mode == DisplayMode::graphics || foreground < 0 || foreground > 31)
+    throw ConsoleError(error::illegal_argument);
+  screen_.foreground = foreground;
+}
+
+void Console::place_cursor(std::optional<int> row, std::optional<int> column,
+                           std::optional<bool> visible, std::optional<int> first_line,
+                           std::optional<int> last_line) {
+  service_point();
+  const auto outside = [](const std::optional<int>& v, int low, int high) {
+    return v && (*v < low || *v > high);
+  };
+  if (outside(row, 1, screen_rows) || outside(column, 1, screen_columns) ||
+      outside(first_line, 0, 31) || outside(last_line, 0, 31))
+    throw ConsoleError(error::illegal_argument);
+  Cursor& c = screen_.cursor;
+  if (row) c.row = *row;
+  if (column) c.column = *column;
+  if (visible) c.visible = *visible;
+  if (first_line) c.first_line = *first_line;
+  if (last_line) c.last_line = *last_line;
+  screen_.touch();
+}
+
+void Console::write_text(std::string_view cp437) {
+  service_point();
+  screen_.write(cp437);
+}
+
+void Console::write_line(std::string_view cp437) {
+  service_point();
+  screen_.write(cp437);
+  screen_.line_end();
+}
+
+void Console::write_number(float value) { write_text(number_text(value)); }
+
+void Console::write_number_line(float value) { write_line(number_text(value)); }
+
+void Console::clear_screen() {
+  service_point();
+  screen_.clear();
+}
+
+void Console::enter_text_mode() {
+  service_point();
+  screen_.enter_mode(DisplayMode::text);
+}
+
+void Console::enter_graphics_mode() {
+  service_point();
+  screen_.enter_mode(DisplayMode::graphics);
+}
+
+void Console::load_screen_image(std::string_view program_path) {
+  service_point();
+  load_screen_image_file(screen_, data_root_.resolve(program_path));
+}
+
+std::string Console::clock_text() {
+  service_point();
+  return clock_text_of(static_cast<long>(std::floor(platform_.clock->seconds_since_midnight())));
+}
+
+Key Console::poll_key() {
+  service_point();
+  // An idle poll waits for input up to the next clock tick, so that polling
+  // loops do not spin; a key wakes it at once.
+  if (!keyboard_.has_key()) {
+    const auto now = platform_.clock->now_cycles();
+    wait_for_input(cycles_per_tick - now % cycles_per_tick);
+  }
+  return keyboard_.take();
+}
+
+Key Console::wait_key() {
+  service_point();
+  // Trapped keys never end the wait, and no handler runs during it.
+  while (!keyboard_.has_key()) wait_for_input(cycles_per_tick);
+  return keyboard_.take();
+}
+
+void Console::trap_on(int n) {
+  service_point();
+  keyboard_.trap_on(n);
+}
+
+void Console::trap_off(int n) {
+  service_point();
+  keyboard_.trap_off(n);
+}
+
+void Console::trap_hold(int n) {
+  service_point();
+  keyboard_.trap_hold(n);
+}
+
+void Console::set_trap_handler(int n, TrapHandler handler) {
+  service_point();
+  keyboard_.set_trap_handler(n, std::move(handler));
+}
+
+void Console::wait_seconds_or_key(double seconds) {
+  service_point();
+  const auto start = platform_.clock->now_cycles();
+  const auto end = (ticks_from_cycles(start) + wait_duration_ticks(seconds)) * cycles_per_tick;
+  const auto presses = keyboard_.presses();
+  for (auto now = start; now < end && keyboard_.presses() == presses;
+       now = platform_.clock->now_cycles())
+    wait_for_input(end - now);
+}
+
+void Console::tone(int frequency_hz, float duration_ticks) {
+  service_point();
+  if (duration_ticks < 0) throw ConsoleError(error::illegal_argument);
+  if (duration_ticks == 0) {
+    platform_.tones->sync();
+    engine_.stop_all();
+    return;
+  }
+  if (std::nearbyint(static_cast<double>(duration_ticks)) >= 65536)
+    throw ConsoleError(error::illegal_argument);
+  const auto length = tone_length_steps(duration_ticks);
+  if (!length) return;
+
+  // Wait until the tone now sounding is ending; no handler runs meanwhile.
+  for (;;) {
+    platform_.tones->sync();
+    const auto steps = engine_.steps_until_accept();
+    if (steps == 0) break;
+    const auto now = platform_.clock->now_cycles();
+    wait_for_input(steps * cycles_per_step - now % cycles_per_step);
+  }
+  if (frequency_hz < 0 || (frequency_hz > 0 && frequency_hz < min_tone_hz) ||
+      frequency_hz > max_tone_hz)
+    throw ConsoleError(error::illegal_argument);
+  engine_.enqueue({frequency_hz, *length});
+  platform_.tones->tone_queued();
+}
+
+void Console::bell() {
+  service_point();
+  for (;;) {
+    platform_.tones->sync();
+    const auto steps = engine_.steps_until_idle();
+    if (steps == 0) break;
+    const auto now = platform_.clock->now_cycles();
+    wait_for_input(steps * cycles_per_step - now % cycles_per_step);
+  }
+  platform_.display->bell();
+}
+
+float Console::random_fraction() {
+  service_point();
+  // 24 random bits: every value is exact in single precision and below 1.
+  return static_cast<float>(random_() >> 8) / 16777216.0f;
+}
+
+void Console::seed_random(float value) {
+  service_point();
+  random_.seed(std::bit_cast<std::uint32_t>(value) * 2654435761u + 0x9e3779b9u);
+}
+
+float Console::seconds_since_midnight() {
+  service_point();
+  // Advances in clock ticks, as the BIOS tick count since midnight does.
+  const double seconds = platform_.clock->seconds_since_midnight();
+  const auto ticks = static_cast<std::int64_t>(
+      std::floor(seconds * static_cast<double>(timer_base_hz) / cycles_per_tick));
+  return static_cast<float>(seconds_from_cycles(ticks * cycles_per_tick));
+}
+
+void Console::begin_error_handling(int number) {
+  handling_error_ = true;
+  error_number_ = number;
+}
+
+void Console::end_program() { throw ProgramEnd{}; }
+
+}  // namespace radioexamen::console

@@ -1,0 +1,111 @@
+#pragma once
+// The emulated PC console that both programs run on: the screen, keyboard
+// and traps, tone output, clock, random numbers and the run-time error state.
+//
+// Every operation is a service point: before it acts, it takes the key
+// presses that have arrived, lets the display catch up and runs at most one
+// due trap handler. A handler either returns (the operation then goes on) or
+// throws a Continuation to a point of its program (see runner.hpp).
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "console/data_root.hpp"
+#include "console/errors.hpp"
+#include "console/keyboard.hpp"
+#include "console/platform.hpp"
+#include "console/screen.hpp"
+#include "console/tone.hpp"
+
+namespace radioexamen::console {
+
+struct Platform {
+  Clock* clock = nullptr;
+  KeyInput* input = nullptr;
+  Display* display = nullptr;
+  ToneOutput* tones = nullptr;
+};
+
+class Console : private KeySink {
+ public:
+  Console(Platform platform, DataRoot data_root);
+
+  // Screen (text, colours, cursor, images).
+  void set_colour(int foreground, int background, std::optional<int> border = std::nullopt);
+  void set_foreground(int foreground);
+  void place_cursor(std::optional<int> row, std::optional<int> column = std::nullopt,
+                    std::optional<bool> visible = std::nullopt,
+                    std::optional<int> first_line = std::nullopt,
+                    std::optional<int> last_line = std::nullopt);
+  void hide_cursor() { place_cursor(std::nullopt, std::nullopt, false); }
+  void write_text(std::string_view cp437);
+  void write_line(std::string_view cp437);
+  void write_number(float value);
+  void write_number_line(float value);
+  void clear_screen();
+  void enter_text_mode();
+  void enter_graphics_mode();
+  void load_screen_image(std::string_view program_path);
+  std::string clock_text();
+  static std::string spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+  static std::string char_of(std::uint8_t code) { return std::string(1, static_cast<char>(code)); }
+
+  // Keyboard and traps.
+  Key poll_key();
+  Key wait_key();
+  void trap_on(int n);
+  void trap_off(int n);
+  void trap_hold(int n);
+  void set_trap_handler(int n, TrapHandler handler);
+  void service_traps();
+  void wait_seconds_or_key(double seconds);
+
+  // Tones, bell, random numbers, time.
+  void tone(int frequency_hz, float duration_ticks);
+  void bell();
+  float random_fraction();
+  void seed_random(float value);
+  float seconds_since_midnight();
+
+  // Run-time errors.
+  void install_error_handler(std::function<void()> handler) { error_handler_ = std::move(handler); }
+  const std::function<void()>& error_handler() const { return error_handler_; }
+  int error_number() const { return error_number_; }
+  bool handling_error() const { return handling_error_; }
+  void begin_error_handling(int number);
+  // Leaves the error state so that traps fire again (the tutor's restart,
+  // once its menu is back on the screen).
+  void leave_error_state() { handling_error_ = false; }
+  [[noreturn]] void end_program();
+
+  // For front ends and tests.
+  const Screen& screen() const { return screen_; }
+  const Keyboard& keyboard() const { return keyboard_; }
+  ToneEngine& tone_engine() { return engine_; }
+  const DataRoot& data_root() const { return data_root_; }
+  Display& display() { return *platform_.display; }
+  // Draws the screen now (used before a program ends).
+  void flush_display() { platform_.display->flush(screen_); }
+
+ private:
+  void press(const KeyPress& press) override { keyboard_.press(press); }
+  void service_point();
+  void deliver(std::int64_t max_wait_cycles);
+  void wait_for_input(std::int64_t max_wait_cycles);
+
+  Platform platform_;
+  DataRoot data_root_;
+  Screen screen_;
+  Keyboard keyboard_;
+  ToneEngine engine_;
+  std::mt19937 random_{0x5eed};
+  std::function<void()> error_handler_;
+  int error_number_ = 0;
+  bool handling_error_ = false;
+};
+
+}  // namespace radioexamen::console

@@ -1,0 +1,123 @@
+#pragma once
+// The headless console: a whole program runs on it in a test, with a virtual
+// clock (time moves only while the program waits, or when the test says so),
+// scripted key presses, a recording of every tone and silence in steps, and
+// readers of the screen cells.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/runner.hpp"
+#include "console/system.hpp"
+#include "console/timing.hpp"
+
+namespace radioexamen::console::headless {
+
+class VirtualClock : public Clock {
+ public:
+  explicit VirtualClock(double start_time_of_day_seconds = 9 * 3600.0)
+      : start_time_of_day_(start_time_of_day_seconds) {}
+  std::int64_t now_cycles() override { return now_; }
+  double seconds_since_midnight() override;
+  void advance(std::int64_t cycles) { now_ += cycles; }
+  void advance_to(std::int64_t cycles) { now_ = std::max(now_, cycles); }
+  double now_seconds() const { return seconds_from_cycles(now_); }
+
+ private:
+  double start_time_of_day_;
+  std::int64_t now_ = 0;
+};
+
+// Thrown when the program waits for input after the script has run out.
+struct ScriptEnd {};
+
+class ScriptedKeys : public KeyInput {
+ public:
+  explicit ScriptedKeys(VirtualClock& clock) : clock_(clock) {}
+
+  void press_at(std::int64_t at_cycles, KeyPress press);
+  std::int64_t last_press_cycles() const;
+  bool exhausted() const { return script_.empty(); }
+  // After the last press, the program may wait this long before the run ends.
+  void set_end(std::int64_t at_cycles) { end_cycles_ = at_cycles; }
+
+  void deliver(KeySink& sink, std::int64_t max_wait_cycles) override;
+
+ private:
+  struct Scheduled {
+    std::int64_t at;
+    KeyPress press;
+  };
+  VirtualClock& clock_;
+  std::deque<Scheduled> script_;  // kept in time order
+  std::int64_t end_cycles_ = 0;
+};
+
+class HeadlessDisplay : public Display {
+ public:
+  void show(const Screen&) override {}
+  void flush(const Screen&) override {}
+  void bell() override { ++bells; }
+  int bells = 0;
+};
+
+// One run of the loudspeaker: a tone, a silence (frequency 0, loudspeaker
+// driven) or a time with the engine stopped (off).
+struct Sound {
+  int frequency_hz = 0;
+  std::int64_t steps = 0;
+  bool off = false;
+  bool operator==(const Sound&) const = default;
+};
+std::string describe(const std::vector<Sound>& sounds);
+
+class HeadlessConsole {
+ public:
+  explicit HeadlessConsole(std::string data_root = ".", double start_time_of_day = 9 * 3600.0);
+
+  Console& console() { return console_; }
+  VirtualClock& clock() { return clock_; }
+
+  // Script, in virtual time. `at` times count from the start of the run.
+  HeadlessConsole& key(std::uint8_t character);           // at the script's current time
+  HeadlessConsole& type(std::string_view utf8);           // each character, in order
+  HeadlessConsole& extended(std::uint8_t scan, bool enhanced = false);
+  HeadlessConsole& modifier();
+  HeadlessConsole& wait(double seconds);                  // moves the script's time on
+  HeadlessConsole& at(double seconds);                    // sets the script's time
+
+  // Runs the program until it ends, or until it waits for input with the
+  // script run out and `settle_seconds` passed after the last press.
+  RunResult run(Point start, double settle_seconds = 1.0);
+  bool ended() const { return ended_; }
+
+  // The screen, as UTF-8 text rows and attribute bytes.
+  std::string row(int r) const;
+  std::string text(int r, int c, int length) const;
+  std::uint8_t attribute(int r, int c) const;
+  // Rows 1..25 joined with newlines.
+  std::string screen_text() const;
+
+  const std::vector<Sound>& sounds() const { return sounds_; }
+  // The sounds without the runs of a stopped engine at the ends.
+  std::vector<Sound> played() const;
+  int bells() const { return display_.bells; }
+
+ private:
+  void record(const StepOutput& out, std::int64_t steps);
+
+  VirtualClock clock_;
+  ScriptedKeys keys_;
+  HeadlessDisplay display_;
+  ClockedToneOutput tones_;
+  Console console_;
+  std::int64_t script_time_ = 0;
+  std::vector<Sound> sounds_;
+  bool ended_ = false;
+};
+
+}  // namespace radioexamen::console::headless

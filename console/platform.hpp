@@ -1,0 +1,66 @@
+#pragma once
+// The small interfaces through which the console meets the machine: front
+// ends (terminal, audio, a window, the headless console of the tests)
+// implement them; the console includes no terminal, audio or window header.
+
+#include <cstdint>
+
+#include "console/keyboard.hpp"
+#include "console/screen.hpp"
+#include "console/tone.hpp"
+
+namespace radioexamen::console {
+
+// Tells the time.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Monotonic time in timer cycles (1193180 per second).
+  virtual std::int64_t now_cycles() = 0;
+  // The local time of day in seconds since midnight.
+  virtual double seconds_since_midnight() = 0;
+};
+
+// Where delivered key presses go (the console's keyboard and traps).
+class KeySink {
+ public:
+  virtual ~KeySink() = default;
+  virtual void press(const KeyPress& press) = 0;
+};
+
+// Delivers key presses.
+class KeyInput {
+ public:
+  virtual ~KeyInput() = default;
+  // Delivers every press that has arrived. When none has and `max_wait_cycles`
+  // is positive, waits up to that long for one (a press wakes it at once).
+  // May throw ProgramEnd (Ctrl+C, a hang-up).
+  virtual void deliver(KeySink& sink, std::int64_t max_wait_cycles) = 0;
+};
+
+// Shows the screen.
+class Display {
+ public:
+  virtual ~Display() = default;
+  // At every service point: draw what changed, at a rate of the display's own.
+  virtual void show(const Screen& screen) = 0;
+  // Before the program waits: draw what changed now.
+  virtual void flush(const Screen& screen) = 0;
+  // The console bell character.
+  virtual void bell() = 0;
+};
+
+// Plays the engine's output. An audio callback advances the engine by itself;
+// a clock-driven player advances it in sync().
+class ToneOutput {
+ public:
+  virtual ~ToneOutput() = default;
+  // The console hands over its engine once, when it is made.
+  virtual void attach(ToneEngine& engine) = 0;
+  // Brings the engine up to the present.
+  virtual void sync() = 0;
+  // A tone has been queued (a paused stream resumes).
+  virtual void tone_queued() = 0;
+};
+
+}  // namespace radioexamen::console

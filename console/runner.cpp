@@ -1,0 +1,47 @@
+#include "console/runner.hpp"
+
+#include <string>
+
+namespace radioexamen::console {
+
+namespace {
+
+// The report of an error that the handler could not take: its number on the
+// last row, left on the screen as the program ends.
+void show_fatal_error(Console& console, int number) {
+  try {
+    console.leave_error_state();  // no trap may run while the report is written
+    console.begin_error_handling(number);
+    if (console.screen().mode == DisplayMode::text) console.set_colour(7, 0);
+    console.place_cursor(25, 1);
+    console.write_text("Error " + std::to_string(number));
+    console.flush_display();
+  } catch (...) {
+    // The screen could not take the report: the number is still returned.
+  }
+}
+
+}  // namespace
+
+RunResult run_program(Console& console, Point start) {
+  Point next = std::move(start);
+  for (;;) {
+    try {
+      next();
+      return {};
+    } catch (Continuation& c) {
+      next = std::move(c.next);
+    } catch (const ConsoleError& e) {
+      if (console.handling_error() || !console.error_handler()) {
+        show_fatal_error(console, e.number());
+        return {e.number()};
+      }
+      console.begin_error_handling(e.number());
+      next = console.error_handler();
+    } catch (const ProgramEnd&) {
+      return {};
+    }
+  }
+}
+
+}  // namespace radioexamen::console

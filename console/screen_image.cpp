@@ -1,0 +1,95 @@
+#include "console/screen_image.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "console/errors.hpp"
+
+namespace radioexamen::console {
+
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+int open_error_number(int err, const std::filesystem::path& path) {
+  switch (err) {
+    case ENOENT: {
+      std::error_code ec;
+      const auto parent = path.parent_path();
+      if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) return error::path_not_found;
+      return error::file_not_found;
+    }
+    case ENOTDIR: return error::path_not_found;
+    case EACCES:
+    case EPERM: return error::permission_denied;
+    case EISDIR: return error::path_access;
+    case ENAMETOOLONG:
+    case ELOOP: return error::bad_file_name;
+    default: return error::file_not_found;
+  }
+}
+
+int read_error_number(int err) {
+  return err == EISDIR ? error::path_access : error::bad_file_length;
+}
+
+// Reads up to `size` bytes; returns how many arrived before the end of file.
+std::size_t read_fully(int fd, std::uint8_t* buffer, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const auto n = ::read(fd, buffer + got, size - got);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw ConsoleError(read_error_number(errno));
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+}  // namespace
+
+void load_screen_image_file(Screen& screen, const std::filesystem::path& path) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) throw ConsoleError(open_error_number(errno, path));
+
+  std::uint8_t header[screen_image_header_bytes];
+  if (read_fully(file.get(), header, sizeof header) < sizeof header)
+    throw ConsoleError(error::bad_file_length);
+  const std::size_t length = header[5] | (header[6] << 8);
+
+  std::vector<std::uint8_t> data(length);
+  const auto got = read_fully(file.get(), data.data(), length);
+  screen.copy_to_memory(std::span(data).first(got));
+  if (got < length) throw ConsoleError(error::bad_file_length);
+}
+
+std::vector<std::uint8_t> encode_screen_image(std::span<const std::uint8_t> data) {
+  std::vector<std::uint8_t> bytes{screen_image_marker,
+                                  static_cast<std::uint8_t>(colour_screen_segment & 0xFF),
+                                  static_cast<std::uint8_t>(colour_screen_segment >> 8),
+                                  0,
+                                  0,
+                                  static_cast<std::uint8_t>(data.size() & 0xFF),
+                                  static_cast<std::uint8_t>((data.size() >> 8) & 0xFF)};
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  return bytes;
+}
+
+}  // namespace radioexamen::console

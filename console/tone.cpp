@@ -1,0 +1,91 @@
+#include "console/tone.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/timing.hpp"
+
+namespace radioexamen::console {
+
+std::optional<int> tone_length_steps(float duration_ticks) {
+  const double n = std::min(std::nearbyint(tone_units_per_tick * static_cast<double>(duration_ticks)),
+                            static_cast<double>(max_tone_length_steps));
+  const int units = static_cast<int>(n);
+  if (units <= 0) return std::nullopt;
+  return std::min(units + units / 2, max_tone_length_steps);
+}
+
+void ToneEngine::stop_all() {
+  std::lock_guard lock(mutex_);
+  queue_.clear();
+  current_.reset();
+  current_left_ = 0;
+}
+
+void ToneEngine::take_next_locked() {
+  if (queue_.empty()) {
+    current_.reset();
+    current_left_ = 0;
+    return;
+  }
+  current_ = queue_.front();
+  queue_.pop_front();
+  current_left_ = current_->length_steps;
+  current_fresh_ = true;
+}
+
+void ToneEngine::enqueue(QueuedTone tone) {
+  std::lock_guard lock(mutex_);
+  queue_.push_back(tone);
+  if (!current_) take_next_locked();
+}
+
+bool ToneEngine::can_accept() const {
+  std::lock_guard lock(mutex_);
+  return current_left_ <= 1 && queue_.size() <= 1;
+}
+
+std::int64_t ToneEngine::steps_until_accept() const {
+  std::lock_guard lock(mutex_);
+  if (current_left_ <= 1 && queue_.size() <= 1) return 0;
+  std::int64_t steps = std::max(current_left_ - 1, 1);
+  // With two or more waiting, the wait also covers every tone but the last.
+  for (std::size_t i = 0; i + 2 < queue_.size(); ++i) steps += queue_[i].length_steps;
+  if (queue_.size() >= 2) steps += 1;
+  return steps;
+}
+
+bool ToneEngine::running() const {
+  std::lock_guard lock(mutex_);
+  return current_.has_value();
+}
+
+std::int64_t ToneEngine::steps_until_idle() const {
+  std::lock_guard lock(mutex_);
+  std::int64_t steps = current_left_;
+  for (const auto& t : queue_) steps += t.length_steps;
+  return steps;
+}
+
+StepOutput ToneEngine::step() {
+  std::lock_guard lock(mutex_);
+  StepOutput out;
+  if (!current_) return out;
+  out.sounding = true;
+  out.frequency_hz = current_->frequency_hz;
+  out.tone_started = current_fresh_;
+  current_fresh_ = false;
+  if (--current_left_ <= 0) {
+    take_next_locked();
+    if (current_) {
+      out.next_frequency_hz = current_->frequency_hz;
+    }
+    out.steps_left = 0;
+  } else {
+    out.steps_left = current_left_;
+    if (!queue_.empty()) out.next_frequency_hz = queue_.front().frequency_hz;
+  }
+  return out;
+}
+
+}  // namespace radioexamen::console

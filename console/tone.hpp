@@ -1,0 +1,65 @@
+#pragma once
+// The tone engine: a queue of tones counted in steps of 1/582.6 s, the tone
+// now sounding and a running flag. The program side queues tones; an output
+// side (an audio callback, a steady clock, a virtual clock) calls step() once
+// per step and plays what it returns. All members are safe to call from both
+// sides at once.
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+
+namespace radioexamen::console {
+
+// A frequency of 0 is a silence: the loudspeaker stays driven at an
+// inaudible pitch (the 1193180 Hz base divided by 18), nothing is heard.
+inline constexpr int silence_hz = 0;
+inline constexpr int min_tone_hz = 37;
+inline constexpr int max_tone_hz = 32767;
+
+struct QueuedTone {
+  int frequency_hz = 0;
+  int length_steps = 0;
+};
+
+// What one step played.
+struct StepOutput {
+  bool sounding = false;      // the loudspeaker is driven (a tone or a silence)
+  int frequency_hz = 0;       // of the tone playing in this step; 0 for a silence
+  bool tone_started = false;  // this is the first step of a queued tone
+  int steps_left = 0;         // of the same tone after this step
+  // The tone that follows it without a pause, if one is queued.
+  std::optional<int> next_frequency_hz;
+};
+
+class ToneEngine {
+ public:
+  // Silences at once: empties the queue and stops the engine.
+  void stop_all();
+  // Queues a tone; a stopped engine starts with it.
+  void enqueue(QueuedTone tone);
+  // The wait rule of tone(): the tone now sounding has at most one step left
+  // and at most one tone is waiting.
+  bool can_accept() const;
+  // Steps until can_accept() may hold (at least 1 while it does not).
+  std::int64_t steps_until_accept() const;
+  bool running() const;
+  // Steps until the engine stops by itself (0 when stopped).
+  std::int64_t steps_until_idle() const;
+  StepOutput step();
+
+ private:
+  void take_next_locked();
+  mutable std::mutex mutex_;
+  std::deque<QueuedTone> queue_;
+  std::optional<QueuedTone> current_;
+  int current_left_ = 0;
+  bool current_fresh_ = false;
+};
+
+// The length in steps of a tone of `duration_ticks`, or nullopt when the
+// duration is so short that nothing is queued. Range errors are the caller's.
+std::optional<int> tone_length_steps(float duration_ticks);
+
+}  // namespace radioexamen::console
