@@ -40,6 +40,18 @@ void ScriptedKeys::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
   deliver_due();
 }
 
+void HeadlessDisplay::show(const Screen&) {
+  if (fail_at_ >= 0 && clock_.now_cycles() >= fail_at_) {
+    fail_at_ = -1;
+    throw ConsoleError(fail_number_);
+  }
+}
+
+void HeadlessDisplay::fail_at(std::int64_t at_cycles, int error_number) {
+  fail_at_ = at_cycles;
+  fail_number_ = error_number;
+}
+
 std::string describe(const std::vector<Sound>& sounds) {
   std::ostringstream out;
   for (const auto& s : sounds) {
@@ -55,6 +67,7 @@ std::string describe(const std::vector<Sound>& sounds) {
 HeadlessConsole::HeadlessConsole(std::string data_root, double start_time_of_day)
     : clock_(start_time_of_day),
       keys_(clock_),
+      display_(clock_),
       tones_(clock_, [this](const StepOutput& out, std::int64_t steps) { record(out, steps); }),
       console_(Platform{&clock_, &keys_, &display_, &tones_}, DataRoot(std::move(data_root))) {}
 
@@ -75,7 +88,8 @@ HeadlessConsole& HeadlessConsole::key(std::uint8_t character) {
 }
 
 HeadlessConsole& HeadlessConsole::type(std::string_view utf8) {
-  for (char c : cp437_from_utf8(utf8)) key(static_cast<std::uint8_t>(c));
+  for (char c : cp437_from_utf8(utf8))
+    key(static_cast<std::uint8_t>(c));
   return *this;
 }
 
@@ -99,6 +113,11 @@ HeadlessConsole& HeadlessConsole::at(double seconds) {
   return *this;
 }
 
+HeadlessConsole& HeadlessConsole::fail(int error_number) {
+  display_.fail_at(script_time_, error_number);
+  return *this;
+}
+
 RunResult HeadlessConsole::run(Point start, double settle_seconds) {
   keys_.set_end(std::max(keys_.last_press_cycles(), clock_.now_cycles()) +
                 cycles_from_seconds(settle_seconds));
@@ -113,7 +132,9 @@ RunResult HeadlessConsole::run(Point start, double settle_seconds) {
   }
 }
 
-std::string HeadlessConsole::row(int r) const { return text(r, 1, screen_columns); }
+std::string HeadlessConsole::row(int r) const {
+  return text(r, 1, screen_columns);
+}
 
 std::string HeadlessConsole::text(int r, int c, int length) const {
   std::string cp;
@@ -128,7 +149,8 @@ std::uint8_t HeadlessConsole::attribute(int r, int c) const {
 
 std::string HeadlessConsole::screen_text() const {
   std::string out;
-  for (int r = 1; r <= screen_rows; ++r) out += row(r) + "\n";
+  for (int r = 1; r <= screen_rows; ++r)
+    out += row(r) + "\n";
   return out;
 }
 

@@ -59,10 +59,19 @@ class ScriptedKeys : public KeyInput {
 
 class HeadlessDisplay : public Display {
  public:
-  void show(const Screen&) override {}
+  explicit HeadlessDisplay(VirtualClock& clock) : clock_(clock) {}
+  // Every service point passes here: an armed failure is raised by the first
+  // console operation at or after its moment.
+  void show(const Screen&) override;
   void flush(const Screen&) override {}
   void bell() override { ++bells; }
+  void fail_at(std::int64_t at_cycles, int error_number);
   int bells = 0;
+
+ private:
+  VirtualClock& clock_;
+  std::int64_t fail_at_ = -1;
+  int fail_number_ = 0;
 };
 
 // One run of the loudspeaker: a tone, a silence (frequency 0, loudspeaker
@@ -83,12 +92,15 @@ class HeadlessConsole {
   VirtualClock& clock() { return clock_; }
 
   // Script, in virtual time. `at` times count from the start of the run.
-  HeadlessConsole& key(std::uint8_t character);           // at the script's current time
-  HeadlessConsole& type(std::string_view utf8);           // each character, in order
+  HeadlessConsole& key(std::uint8_t character);  // at the script's current time
+  HeadlessConsole& type(std::string_view utf8);  // each character, in order
   HeadlessConsole& extended(std::uint8_t scan, bool enhanced = false);
   HeadlessConsole& modifier();
-  HeadlessConsole& wait(double seconds);                  // moves the script's time on
-  HeadlessConsole& at(double seconds);                    // sets the script's time
+  HeadlessConsole& wait(double seconds);  // moves the script's time on
+  HeadlessConsole& at(double seconds);    // sets the script's time
+  // The first console operation at or after the script's time fails with
+  // `error_number`, as a failing operation of the host would.
+  HeadlessConsole& fail(int error_number);
 
   // Runs the program until it ends, or until it waits for input with the
   // script run out and `settle_seconds` passed after the last press.

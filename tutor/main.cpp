@@ -1,0 +1,11 @@
+// tutor: the theory tutor of the licence examination.
+#include "console/app/app.hpp"
+#include "tutor/tutor.hpp"
+
+int main() {
+  using namespace radioexamen;
+  return console::app::run("tutor", "TEORIA", [](console::Console& c) {
+    tutor::Tutor tutor(c);
+    return console::run_program(c, [&tutor] { tutor.start(); });
+  });
+}
