@@ -14,7 +14,13 @@ double VirtualClock::seconds_since_midnight() {
 void ScriptedKeys::press_at(std::int64_t at_cycles, KeyPress press) {
   auto it = std::upper_bound(script_.begin(), script_.end(), at_cycles,
                              [](std::int64_t at, const Scheduled& s) { return at < s.at; });
-  script_.insert(it, Scheduled{at_cycles, press});
+  script_.insert(it, Scheduled{at_cycles, press, {}});
+}
+
+void ScriptedKeys::snapshot_at(std::int64_t at_cycles, std::function<void()> take) {
+  auto it = std::upper_bound(script_.begin(), script_.end(), at_cycles,
+                             [](std::int64_t at, const Scheduled& s) { return at < s.at; });
+  script_.insert(it, Scheduled{at_cycles, {}, std::move(take)});
 }
 
 std::int64_t ScriptedKeys::last_press_cycles() const {
@@ -25,9 +31,13 @@ void ScriptedKeys::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
   const auto deliver_due = [&] {
     bool any = false;
     while (!script_.empty() && script_.front().at <= clock_.now_cycles()) {
-      const auto press = script_.front().press;
+      auto event = std::move(script_.front());
       script_.pop_front();
-      sink.press(press);
+      if (event.snapshot) {
+        event.snapshot();
+        continue;
+      }
+      sink.press(event.press);
       any = true;
     }
     return any;
@@ -132,26 +142,31 @@ RunResult HeadlessConsole::run(Point start, double settle_seconds) {
   }
 }
 
-std::string HeadlessConsole::row(int r) const {
+std::string ScreenView::row(int r) const {
   return text(r, 1, screen_columns);
 }
 
-std::string HeadlessConsole::text(int r, int c, int length) const {
+std::string ScreenView::text(int r, int c, int length) const {
   std::string cp;
   for (int i = 0; i < length && c + i <= screen_columns; ++i)
-    cp += static_cast<char>(console_.screen().character_at(r, c + i));
+    cp += static_cast<char>(screen_->character_at(r, c + i));
   return cp437_to_utf8(cp);
 }
 
-std::uint8_t HeadlessConsole::attribute(int r, int c) const {
-  return console_.screen().attribute_at(r, c);
+std::uint8_t ScreenView::attribute(int r, int c) const {
+  return screen_->attribute_at(r, c);
 }
 
-std::string HeadlessConsole::screen_text() const {
+std::string ScreenView::screen_text() const {
   std::string out;
   for (int r = 1; r <= screen_rows; ++r)
     out += row(r) + "\n";
   return out;
+}
+
+HeadlessConsole& HeadlessConsole::snapshot() {
+  keys_.snapshot_at(script_time_, [this] { snapshots_.push_back(console_.screen()); });
+  return *this;
 }
 
 std::vector<Sound> HeadlessConsole::played() const {

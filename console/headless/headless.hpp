@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,9 @@ class ScriptedKeys : public KeyInput {
   explicit ScriptedKeys(VirtualClock& clock) : clock_(clock) {}
 
   void press_at(std::int64_t at_cycles, KeyPress press);
+  // Calls `take` at the first delivery at or after the moment: the screen is
+  // copied there, also in the middle of a wait.
+  void snapshot_at(std::int64_t at_cycles, std::function<void()> take);
   std::int64_t last_press_cycles() const;
   bool exhausted() const { return script_.empty(); }
   // After the last press, the program may wait this long before the run ends.
@@ -51,10 +55,25 @@ class ScriptedKeys : public KeyInput {
   struct Scheduled {
     std::int64_t at;
     KeyPress press;
+    std::function<void()> snapshot;  // set for a snapshot, not a press
   };
   VirtualClock& clock_;
   std::deque<Scheduled> script_;  // kept in time order
   std::int64_t end_cycles_ = 0;
+};
+
+// Reads a screen as UTF-8 text and attribute bytes.
+class ScreenView {
+ public:
+  explicit ScreenView(const Screen& screen) : screen_(&screen) {}
+  std::string row(int r) const;
+  std::string text(int r, int c, int length) const;
+  std::uint8_t attribute(int r, int c) const;
+  // Rows 1..25 joined with newlines.
+  std::string screen_text() const;
+
+ private:
+  const Screen* screen_;
 };
 
 class HeadlessDisplay : public Display {
@@ -101,18 +120,23 @@ class HeadlessConsole {
   // The first console operation at or after the script's time fails with
   // `error_number`, as a failing operation of the host would.
   HeadlessConsole& fail(int error_number);
+  // Copies the screen at the first service point at or after the script's
+  // time; shot(i) reads the i-th copy.
+  HeadlessConsole& snapshot();
+  ScreenView shot(std::size_t i) const { return ScreenView(snapshots_.at(i)); }
+  std::size_t shots() const { return snapshots_.size(); }
 
   // Runs the program until it ends, or until it waits for input with the
   // script run out and `settle_seconds` passed after the last press.
   RunResult run(Point start, double settle_seconds = 1.0);
   bool ended() const { return ended_; }
 
-  // The screen, as UTF-8 text rows and attribute bytes.
-  std::string row(int r) const;
-  std::string text(int r, int c, int length) const;
-  std::uint8_t attribute(int r, int c) const;
-  // Rows 1..25 joined with newlines.
-  std::string screen_text() const;
+  // The screen now, as UTF-8 text rows and attribute bytes.
+  ScreenView view() const { return ScreenView(console_.screen()); }
+  std::string row(int r) const { return view().row(r); }
+  std::string text(int r, int c, int length) const { return view().text(r, c, length); }
+  std::uint8_t attribute(int r, int c) const { return view().attribute(r, c); }
+  std::string screen_text() const { return view().screen_text(); }
 
   const std::vector<Sound>& sounds() const { return sounds_; }
   // The sounds without the runs of a stopped engine at the ends.
@@ -129,6 +153,7 @@ class HeadlessConsole {
   Console console_;
   std::int64_t script_time_ = 0;
   std::vector<Sound> sounds_;
+  std::deque<Screen> snapshots_;
   bool ended_ = false;
 };
 
