@@ -1,0 +1,223 @@
+#include "console/audio/tone_player.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/timing.hpp"
+#include "sound_checks.hpp"
+
+namespace radioexamen::console::audio {
+namespace {
+
+using testing::all_zero;
+using testing::peak;
+using testing::Samples;
+using testing::weakest_window;
+
+constexpr int full_level = ToneSynth::peak_level * 8 / 10;
+
+class FakeClock : public Clock {
+ public:
+  std::int64_t now_cycles() override { return now; }
+  double seconds_since_midnight() override { return seconds_from_cycles(now); }
+  std::int64_t now = 0;
+};
+
+// How the audio device and the program's wake-ups fall in time.
+struct Timing {
+  const char* name;
+  std::int64_t first_buffer_cycles = 0;  // when the stream asks for its first buffer
+  std::int64_t wake_delay_cycles = 0;    // how late the program wakes from a wait
+  double stream_rate = 1.0;              // the device's clock against the system's
+  int buffer_samples = 256;
+};
+
+// The program's console on a simulated device, in virtual time: while the
+// program waits, the clock moves on and the stream asks for its buffers when
+// they fall due, as a device's thread does.
+class SimulatedDevice : public ToneOutput, public KeyInput, public Display {
+ public:
+  explicit SimulatedDevice(Timing timing)
+      : timing_(timing), console_({&clock_, this, this, this}, DataRoot(".")) {}
+
+  Console& console() { return console_; }
+  const Samples& samples() const { return samples_; }
+  // Moves time on with the program idle.
+  void idle_for(double seconds) { run_until(clock_.now + cycles_from_seconds(seconds)); }
+
+  void attach(ToneEngine& engine) override { player_.attach(engine, now_steps()); }
+  void sync() override { player_.advance_to(now_steps()); }
+  void tone_queued() override {}
+  void deliver(KeySink&, std::int64_t max_wait_cycles) override {
+    run_until(clock_.now + max_wait_cycles + timing_.wake_delay_cycles);
+  }
+  void show(const Screen&) override {}
+  void flush(const Screen&) override {}
+  void bell() override {}
+
+ private:
+  std::int64_t now_steps() const { return steps_from_cycles(clock_.now); }
+  std::int64_t next_buffer_cycles() const {
+    const double seconds = static_cast<double>(buffers_ * timing_.buffer_samples) /
+                           sample_rate_hz / timing_.stream_rate;
+    return timing_.first_buffer_cycles + cycles_from_seconds(seconds);
+  }
+  void run_until(std::int64_t cycles) {
+    for (auto due = next_buffer_cycles(); due <= cycles; due = next_buffer_cycles()) {
+      clock_.now = std::max(clock_.now, due);
+      const auto at = samples_.size();
+      samples_.resize(at + static_cast<std::size_t>(timing_.buffer_samples));
+      player_.render(std::span(samples_).subspan(at), now_steps());
+      ++buffers_;
+    }
+    clock_.now = std::max(clock_.now, cycles);
+  }
+
+  Timing timing_;
+  FakeClock clock_;
+  TonePlayer player_;
+  Console console_;
+  Samples samples_;
+  std::int64_t buffers_ = 0;
+};
+
+// Where each step of a run starting at stream step `first_step` begins.
+struct Grid {
+  std::int64_t first_step;
+  std::int64_t at(std::int64_t step) const { return step_start_sample(first_step + step); }
+};
+
+// A run starts on a step boundary with a sample of exactly 0 (the wave's
+// rising zero crossing): its step is the one that starts just before the
+// first sound.
+Grid grid_of_first_sound(const Samples& s) {
+  const auto it = std::find_if(s.begin(), s.end(), [](std::int16_t v) { return v != 0; });
+  const auto first = it - s.begin();
+  std::int64_t step = first * step_samples_denominator / step_samples_numerator;
+  while (step_start_sample(step + 1) < first) ++step;
+  return {step};
+}
+
+constexpr std::int64_t ms = timer_base_hz / 1000;
+const std::array<Timing, 5> timings{{
+    {"buffers on the clock's steps"},
+    {"buffers between steps, program wakes 1 ms late", 100 * 1193, 1 * ms},
+    {"program wakes 3 ms late", 200 * 1193, 3 * ms},
+    {"device clock 0.1 % fast", 50 * 1193, 0, 1.001},
+    {"device clock 0.1 % slow, 512-sample buffers", 50 * 1193, 0, 0.999, 512},
+}};
+
+TEST(TonePlayer, ToneSilenceToneFromTheConsoleWithoutGaps) {
+  for (const auto& timing : timings) {
+    SCOPED_TRACE(timing.name);
+    SimulatedDevice device(timing);
+    device.idle_for(0.05);
+    device.console().tone(700, 2);  // 66 steps
+    device.console().tone(0, 2);    // 66
+    device.console().tone(700, 6);  // 198
+    device.console().bell();
+    device.idle_for(0.2);
+
+    const auto& s = device.samples();
+    const auto grid = grid_of_first_sound(s);
+    const int period = sample_rate_hz / 700 + 1;
+    EXPECT_TRUE(all_zero(s, 0, grid.at(0)));
+    EXPECT_GE(weakest_window(s, grid.at(0) + ToneSynth::rise_samples, grid.at(66) - 100, period),
+              full_level);
+    EXPECT_NE(peak(s, grid.at(66) - 3, grid.at(66)), 0);
+    EXPECT_TRUE(all_zero(s, grid.at(66), grid.at(132)));
+    EXPECT_NE(peak(s, grid.at(132), grid.at(132) + 3), 0);
+    EXPECT_GE(
+        weakest_window(s, grid.at(132) + ToneSynth::rise_samples, grid.at(330) - 100, period),
+        full_level);
+    EXPECT_NE(peak(s, grid.at(330) - 3, grid.at(330)), 0);
+    EXPECT_TRUE(all_zero(s, grid.at(330), static_cast<std::int64_t>(s.size())));
+  }
+}
+
+TEST(TonePlayer, MorseAtSpeedKeepsEveryElementsLength) {
+  // Elements and gaps of half a tick to 3 ticks, as the keyer sends them:
+  // every sounding run and every silence lasts exactly its steps.
+  const std::array<float, 8> ticks{1, 1, 3, 1, 0.5f, 1.5f, 3, 3};
+  for (const auto& timing : timings) {
+    SCOPED_TRACE(timing.name);
+    SimulatedDevice device(timing);
+    device.idle_for(0.05);
+    std::vector<std::int64_t> lengths;
+    for (int repeat = 0; repeat < 4; ++repeat) {
+      for (std::size_t i = 0; i < ticks.size(); ++i) {
+        device.console().tone(i % 2 == 0 ? 800 : 0, ticks[i]);
+        lengths.push_back(*tone_length_steps(ticks[i]));
+      }
+    }
+    device.console().bell();
+    device.idle_for(0.2);
+
+    const auto& s = device.samples();
+    const auto grid = grid_of_first_sound(s);
+    std::int64_t step = 0;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+      SCOPED_TRACE("element " + std::to_string(i));
+      const auto from = grid.at(step);
+      const auto to = grid.at(step + lengths[i]);
+      if (i % 2 == 0) {
+        EXPECT_NE(peak(s, from, from + 3), 0);
+        EXPECT_NE(peak(s, to - 3, to), 0);
+        EXPECT_GE(weakest_window(s, from + ToneSynth::rise_samples, to - 100, 61), full_level);
+      } else {
+        EXPECT_TRUE(all_zero(s, from, to));
+      }
+      step += lengths[i];
+    }
+    EXPECT_TRUE(all_zero(s, grid.at(step), static_cast<std::int64_t>(s.size())));
+  }
+}
+
+TEST(TonePlayer, AStopCutsTheToneWithinAFewMilliseconds) {
+  SimulatedDevice device(timings[1]);
+  device.console().tone(700, 100);
+  device.idle_for(0.2);
+  const auto cut_at = static_cast<std::int64_t>(device.samples().size());
+  device.console().tone(700, 0);
+  device.idle_for(0.1);
+  const auto& s = device.samples();
+  // Steps taken before the stop still play (at most the lag and a buffer),
+  // then a 2 ms fall.
+  const auto silent_from =
+      cut_at + step_start_sample(StepFeed::lag_steps + 4) + ToneSynth::rise_samples;
+  EXPECT_GE(peak(s, cut_at - 200, cut_at), full_level);
+  EXPECT_TRUE(all_zero(s, silent_from, static_cast<std::int64_t>(s.size())));
+}
+
+TEST(TonePlayer, AsksToPauseAfterThreeQuietSecondsAndNotWhileSounding) {
+  ToneEngine engine;
+  TonePlayer player;
+  player.attach(engine, 0);
+  Samples buffer(256);
+  std::int64_t samples = 0;
+  const auto render = [&] {
+    const auto now_steps = steps_from_cycles(samples * timer_base_hz / sample_rate_hz);
+    const bool pause = player.render(buffer, now_steps);
+    samples += 256;
+    return pause;
+  };
+  const auto samples_until_pause = [&] {
+    const auto from = samples;
+    while (!render())
+      if (samples - from > 10 * sample_rate_hz) return std::int64_t{-1};
+    return samples - from;
+  };
+  EXPECT_EQ(samples_until_pause(), TonePlayer::pause_after_samples);
+  engine.enqueue({700, 582 * 2});  // 2 s
+  const auto with_tone = samples_until_pause();
+  EXPECT_GE(with_tone, 2 * sample_rate_hz + TonePlayer::pause_after_samples);
+  EXPECT_LE(with_tone, 2 * sample_rate_hz + TonePlayer::pause_after_samples + 2048);
+}
+
+}  // namespace
+}  // namespace radioexamen::console::audio
