@@ -8,8 +8,9 @@
 namespace radioexamen::console {
 
 std::optional<int> tone_length_steps(float duration_ticks) {
-  const double n = std::min(std::nearbyint(tone_units_per_tick * static_cast<double>(duration_ticks)),
-                            static_cast<double>(max_tone_length_steps));
+  const double n =
+      std::min(std::nearbyint(tone_units_per_tick * static_cast<double>(duration_ticks)),
+               static_cast<double>(max_tone_length_steps));
   const int units = static_cast<int>(n);
   if (units <= 0) return std::nullopt;
   return std::min(units + units / 2, max_tone_length_steps);
@@ -42,17 +43,21 @@ void ToneEngine::enqueue(QueuedTone tone) {
 
 bool ToneEngine::can_accept() const {
   std::lock_guard lock(mutex_);
-  return current_left_ <= 1 && queue_.size() <= 1;
+  return accepts_locked();
+}
+
+bool ToneEngine::accepts_locked() const {
+  return current_left_ <= 1 && queue_.empty();
 }
 
 std::int64_t ToneEngine::steps_until_accept() const {
   std::lock_guard lock(mutex_);
-  if (current_left_ <= 1 && queue_.size() <= 1) return 0;
-  std::int64_t steps = std::max(current_left_ - 1, 1);
-  // With two or more waiting, the wait also covers every tone but the last.
-  for (std::size_t i = 0; i + 2 < queue_.size(); ++i) steps += queue_[i].length_steps;
-  if (queue_.size() >= 2) steps += 1;
-  return steps;
+  if (accepts_locked()) return 0;
+  // The last tone queued must become the one sounding and reach its last step.
+  std::int64_t steps = current_left_ - 1;
+  for (const auto& t : queue_)
+    steps += t.length_steps;
+  return std::max<std::int64_t>(steps, 1);
 }
 
 bool ToneEngine::running() const {
@@ -63,7 +68,8 @@ bool ToneEngine::running() const {
 std::int64_t ToneEngine::steps_until_idle() const {
   std::lock_guard lock(mutex_);
   std::int64_t steps = current_left_;
-  for (const auto& t : queue_) steps += t.length_steps;
+  for (const auto& t : queue_)
+    steps += t.length_steps;
   return steps;
 }
 

@@ -40,7 +40,8 @@ class ToneEngine {
   // Queues a tone; a stopped engine starts with it.
   void enqueue(QueuedTone tone);
   // The wait rule of tone(): the tone now sounding has at most one step left
-  // and at most one tone is waiting.
+  // and none waits, so that once the new one is queued at most one tone
+  // waits and each call returns while the tone before it is ending.
   bool can_accept() const;
   // Steps until can_accept() may hold (at least 1 while it does not).
   std::int64_t steps_until_accept() const;
@@ -51,6 +52,7 @@ class ToneEngine {
 
  private:
   void take_next_locked();
+  bool accepts_locked() const;
   mutable std::mutex mutex_;
   std::deque<QueuedTone> queue_;
   std::optional<QueuedTone> current_;

@@ -1,0 +1,250 @@
+// Loading screen images through the console from a data root on disk, and
+// the choice of that root.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "console/data_root.hpp"
+#include "console/headless/headless.hpp"
+#include "console/screen_image.hpp"
+#include "console_test_support.hpp"
+
+namespace radioexamen::console {
+namespace {
+
+namespace fs = std::filesystem;
+using headless::HeadlessConsole;
+using testing::error_of;
+
+// A fresh directory, removed with everything in it at the end.
+class TempDirectory {
+ public:
+  TempDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "radioexamen-console-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDirectory() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::vector<std::uint8_t> pattern_bytes(std::size_t n, std::uint8_t seed) {
+  std::vector<std::uint8_t> bytes(n);
+  for (std::size_t i = 0; i < n; ++i)
+    bytes[i] = static_cast<std::uint8_t>(seed + i * 7 + i / 251);
+  return bytes;
+}
+
+int open_descriptors() {
+  return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+}
+
+class LoadScreenImage : public ::testing::Test {
+ protected:
+  LoadScreenImage() : hc(root.path().string()) { fs::create_directory(root.path() / "TEORIA"); }
+
+  void put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(root.path() / "TEORIA" / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  // Loads, checking that no file is left open whatever happens.
+  int load(std::string_view program_path) {
+    const int before = open_descriptors();
+    const int number = error_of([&] { hc.console().load_screen_image(program_path); });
+    EXPECT_EQ(open_descriptors(), before) << "a file was left open";
+    return number;
+  }
+  // Fills the whole screen memory with a known pattern.
+  std::vector<std::uint8_t> fill_memory() {
+    const auto bytes = pattern_bytes(screen_memory_bytes, 0x31);
+    put("FILL.DN", encode_screen_image(bytes));
+    EXPECT_EQ(load("TEORIA\\FILL.DN"), 0);
+    return bytes;
+  }
+  const std::array<std::uint8_t, screen_memory_bytes>& memory() {
+    return hc.console().screen().memory;
+  }
+  std::vector<std::uint8_t> memory_copy() { return {memory().begin(), memory().end()}; }
+
+  TempDirectory root;
+  HeadlessConsole hc;
+};
+
+TEST_F(LoadScreenImage, TextImageOf4000BytesFillsThePageAndLeavesTheRest) {
+  const auto earlier = fill_memory();
+  std::vector<std::uint8_t> page;
+  for (int r = 1; r <= screen_rows; ++r)
+    for (int c = 1; c <= screen_columns; ++c) {
+      page.push_back(static_cast<std::uint8_t>('A' + (r + c) % 26));
+      page.push_back(static_cast<std::uint8_t>(r));
+    }
+  put("RST1.DN", encode_screen_image(page));
+  hc.console().set_colour(14, 1);
+  hc.console().place_cursor(3, 4);
+
+  EXPECT_EQ(load("TEORIA\\RST1.DN"), 0);
+  EXPECT_EQ(hc.row(1).substr(0, 6), "CDEFGH");
+  EXPECT_EQ(hc.row(25).substr(74), "WXYZAB");
+  EXPECT_EQ(hc.attribute(25, 80), 25);
+  const auto now = memory_copy();
+  EXPECT_TRUE(std::equal(page.begin(), page.end(), now.begin()));
+  EXPECT_TRUE(std::equal(now.begin() + 4000, now.end(), earlier.begin() + 4000));
+  // A load moves no cursor and changes no colours.
+  EXPECT_EQ(hc.console().screen().cursor.row, 3);
+  EXPECT_EQ(hc.console().screen().cursor.column, 4);
+  EXPECT_EQ(hc.console().screen().attribute(), 0x1E);
+}
+
+TEST_F(LoadScreenImage, ImageOf16384BytesFillsAllOfScreenMemory) {
+  const auto bytes = pattern_bytes(screen_memory_bytes, 0x05);
+  put("MAPA.DN", encode_screen_image(bytes));
+  EXPECT_EQ(load("TEORIA\\MAPA.DN"), 0);
+  EXPECT_EQ(memory_copy(), bytes);
+}
+
+TEST_F(LoadScreenImage, HeaderFieldsOtherThanTheLengthAreNotExamined) {
+  fill_memory();
+  const auto data = pattern_bytes(300, 0x77);
+  auto image = encode_screen_image(data);
+  image[0] = 0x00;                      // marker
+  image[1] = 0x34, image[2] = 0x12;     // segment
+  image[3] = 0x78, image[4] = 0x56;     // offset
+  image.insert(image.end(), 50, 0xEE);  // bytes past 7 + L are ignored
+  put("OTRO.DN", image);
+  EXPECT_EQ(load("TEORIA\\OTRO.DN"), 0);
+  const auto now = memory_copy();
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), now.begin()));
+  EXPECT_NE(now[300], 0xEE);
+}
+
+TEST_F(LoadScreenImage, BytesPast16384AreDropped) {
+  const auto data = pattern_bytes(0xFFFF, 0x09);
+  put("LARGO.DN", encode_screen_image(data));
+  EXPECT_EQ(load("TEORIA\\LARGO.DN"), 0);
+  EXPECT_TRUE(std::equal(memory().begin(), memory().end(), data.begin()));
+}
+
+TEST_F(LoadScreenImage, ShortDataIsCopiedThenError54) {
+  const auto earlier = fill_memory();
+  const auto data = pattern_bytes(100, 0x60);
+  auto image = encode_screen_image(data);
+  image[5] = 4000 & 0xFF, image[6] = 4000 >> 8;  // claims 4000 bytes, holds 100
+  put("CORTO.DN", image);
+  EXPECT_EQ(load("TEORIA\\CORTO.DN"), error::bad_file_length);
+  const auto now = memory_copy();
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), now.begin()));
+  EXPECT_TRUE(std::equal(now.begin() + 100, now.end(), earlier.begin() + 100));
+}
+
+TEST_F(LoadScreenImage, FileShorterThanItsHeaderIsError54AndTouchesNothing) {
+  const auto earlier = fill_memory();
+  for (const std::size_t size : {0u, 3u, 5u, 6u}) {
+    SCOPED_TRACE(size);
+    put("TRES.DN", std::vector<std::uint8_t>(size, 0xFD));
+    EXPECT_EQ(load("TEORIA\\TRES.DN"), error::bad_file_length);
+    EXPECT_EQ(memory_copy(), earlier);
+  }
+}
+
+TEST_F(LoadScreenImage, HostFailuresMapToTheirErrorNumbers) {
+  const auto earlier = fill_memory();
+  fs::create_directory(root.path() / "TEORIA" / "CARPETA.DN");
+  struct Case {
+    const char* path;
+    int number;
+  };
+  const Case cases[] = {
+      {"TEORIA\\NADA.DN", error::file_not_found}, {"TELEGRAF\\P8.DN", error::path_not_found},
+      {"TEORIA\\CARPETA.DN", error::path_access}, {"..\\TEORIA\\FILL.DN", error::bad_file_name},
+      {"TEORIA/FILL.DN", error::bad_file_name},   {"/etc/passwd", error::bad_file_name},
+      {"TEORIA\\", error::bad_file_name},         {"", error::bad_file_name},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(load(c.path), c.number);
+    EXPECT_EQ(memory_copy(), earlier);
+  }
+}
+
+TEST_F(LoadScreenImage, UnreadableFileIsError70) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  put("CERRADO.DN", encode_screen_image(pattern_bytes(10, 1)));
+  fs::permissions(root.path() / "TEORIA" / "CERRADO.DN", fs::perms::none);
+  EXPECT_EQ(load("TEORIA\\CERRADO.DN"), error::permission_denied);
+}
+
+TEST_F(LoadScreenImage, ErrorsReachTheProgramsHandler) {
+  int seen = 0;
+  bool went_on = false;
+  hc.run([&] {
+    hc.console().install_error_handler([&] {
+      seen = hc.console().error_number();
+      hc.console().end_program();
+    });
+    hc.console().load_screen_image("TEORIA\\RST9.DN");
+    went_on = true;
+  });
+  EXPECT_EQ(seen, error::file_not_found);
+  EXPECT_FALSE(went_on);
+}
+
+TEST(DataRootChoice, TakesTheFirstPlaceThatHoldsTheProgramsDirectory) {
+  struct Case {
+    const char* name;
+    bool in_current, beside_executable, installed;
+    const char* expected;  // "current", "beside" or "installed"
+  };
+  const Case cases[] = {
+      {"all three", true, true, true, "current"},
+      {"beside and installed", false, true, true, "beside"},
+      {"installed only", false, false, true, "installed"},
+      {"none", false, false, false, "current"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory t;
+    const auto current = t.path() / "work";
+    const auto bin = t.path() / "build" / "bin";
+    const auto beside = t.path() / "build" / "share" / "radioexamen";
+    const auto installed = t.path() / "prefix" / "share" / "radioexamen";
+    for (const auto& d : {current, bin, beside, installed})
+      fs::create_directories(d);
+    if (c.in_current) fs::create_directory(current / "TEORIA");
+    if (c.beside_executable) fs::create_directory(beside / "TEORIA");
+    if (c.installed) fs::create_directory(installed / "TEORIA");
+    // The keyer's directory elsewhere must not count for the tutor.
+    fs::create_directory(current / "TRANSMIS");
+
+    const auto root = DataRoot::choose("TEORIA", current, bin, installed);
+    const std::string expected = c.expected;
+    const fs::path want = expected == "current"  ? current
+                          : expected == "beside" ? beside
+                                                 : installed;
+    EXPECT_TRUE(fs::equivalent(root.path(), want)) << root.path();
+    // Every path resolves under the chosen root.
+    EXPECT_EQ(root.resolve("TEORIA\\RST1.DN"), root.path() / "TEORIA" / "RST1.DN");
+  }
+}
+
+TEST(DataRootChoice, WithoutAnExecutableDirectorySkipsThatPlace) {
+  TempDirectory t;
+  const auto installed = t.path() / "share";
+  fs::create_directories(installed / "TRANSMIS");
+  EXPECT_EQ(DataRoot::choose("TRANSMIS", t.path(), std::nullopt, installed).path(), installed);
+}
+
+}  // namespace
+}  // namespace radioexamen::console
