@@ -1,0 +1,411 @@
+// Checks every page source of the kit: it compiles with dntool to a whole
+// 25 x 80 screen, its words pass hunspell's Spanish dictionary plus the
+// project word lists, every page the programs load is there, and the study
+// pages keep the shared design (title bar, frame, footer, "página n de N").
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.hpp"
+#include "console/screen.hpp"
+#include "console/screen_image.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using radioexamen::console::screen_columns;
+using radioexamen::console::screen_image_header_bytes;
+using radioexamen::console::screen_memory_bytes;
+using radioexamen::console::screen_rows;
+using radioexamen::console::text_page_bytes;
+
+const fs::path data_dir = RADIOEXAMEN_PAGE_DATA_DIR;
+
+struct CommandResult {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+CommandResult run(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  std::size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    result.output.append(buffer, read);
+  result.status = pclose(pipe);
+  return result;
+}
+
+std::string shell_quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+std::vector<std::string> split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) parts.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::vector<std::uint8_t> file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::u32string code_points(std::string_view utf8) {
+  std::u32string out;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    auto cp = radioexamen::console::decode_utf8(utf8, pos);
+    out.push_back(cp ? *cp : U'\uFFFD');
+    if (!cp) ++pos;
+  }
+  return out;
+}
+
+// "TEORIA/RST1.page" -> "TEORIA_RST1": a test name that says which page.
+std::string name_of(const std::string& source) {
+  std::string name = fs::path(source).replace_extension().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+// A scratch directory per test, removed afterwards; tests run in parallel.
+class Scratch {
+ public:
+  explicit Scratch(const std::string& name)
+      : path_(fs::temp_directory_path() /
+              ("radioexamen-pages-" + name + "-" + std::to_string(getpid()))) {
+    fs::create_directories(path_);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A compiled page: the .DN bytes and the rows `dntool text` prints.
+struct CompiledPage {
+  std::vector<std::uint8_t> image;
+  std::vector<std::string> rows;  // UTF-8, text pages only
+
+  std::uint8_t attribute_at(int row, int column) const {
+    return image.at(screen_image_header_bytes + (row - 1) * screen_columns * 2 + (column - 1) * 2 +
+                    1);
+  }
+  char32_t character_at(int row, int column) const {
+    return code_points(rows.at(row - 1)).at(column - 1);
+  }
+};
+
+// Compiles `source` (relative to data/) into the scratch directory; records a
+// failure and returns nothing if dntool refuses it.
+std::optional<CompiledPage> compile(const std::string& source, const Scratch& scratch) {
+  const fs::path image = scratch.path() / "page.DN";
+  CommandResult compiled = run(std::string(shell_quoted(RADIOEXAMEN_DNTOOL)) + " compile " +
+                               shell_quoted(data_dir / source) + " " + shell_quoted(image));
+  if (compiled.status != 0) {
+    ADD_FAILURE() << source << " does not compile:\n" << compiled.output;
+    return std::nullopt;
+  }
+  CompiledPage page;
+  page.image = file_bytes(image);
+  if (fs::path(source).extension() == ".page") {
+    CommandResult text =
+        run(std::string(shell_quoted(RADIOEXAMEN_DNTOOL)) + " text " + shell_quoted(image));
+    if (text.status != 0) {
+      ADD_FAILURE() << "dntool text " << source << " failed:\n" << text.output;
+      return std::nullopt;
+    }
+    page.rows = split(text.output, '\n');
+  }
+  return page;
+}
+
+// ---------------------------------------------------------------------------
+// Every source under data/, found when the build was configured.
+
+std::vector<std::string> all_sources() {
+  return split(RADIOEXAMEN_PAGE_SOURCES, ',');
+}
+
+class PageSource : public ::testing::TestWithParam<std::string> {
+ protected:
+  bool is_text() const { return fs::path(GetParam()).extension() == ".page"; }
+  Scratch scratch_{name_of(GetParam())};
+};
+
+TEST_P(PageSource, CompilesToAWholeScreen) {
+  auto page = compile(GetParam(), scratch_);
+  ASSERT_TRUE(page);
+  const std::size_t data_bytes = is_text() ? text_page_bytes : screen_memory_bytes;
+  ASSERT_EQ(page->image.size(), screen_image_header_bytes + data_bytes);
+  EXPECT_EQ(page->image[5] | page->image[6] << 8, static_cast<int>(data_bytes))
+      << "the header's length";
+  if (!is_text()) return;
+  ASSERT_EQ(page->rows.size(), static_cast<std::size_t>(screen_rows));
+  for (int row = 1; row <= screen_rows; ++row)
+    EXPECT_EQ(code_points(page->rows[row - 1]).size(), static_cast<std::size_t>(screen_columns))
+        << GetParam() << " row " << row;
+}
+
+// Runs hunspell's Spanish dictionary plus the project word lists over
+// `text` and returns the words it does not know.
+class SpellChecker {
+ public:
+  explicit SpellChecker(const Scratch& scratch) : scratch_(scratch) {
+    std::ofstream list(words_file());
+    if (fs::is_directory(data_dir / "words"))
+      for (const auto& entry : fs::directory_iterator(data_dir / "words"))
+        if (entry.path().extension() == ".txt") list << std::ifstream(entry.path()).rdbuf() << '\n';
+  }
+
+  // nullopt (and a recorded failure) if hunspell cannot run.
+  std::optional<std::set<std::string>> unknown_words(const std::string& text) const {
+    const std::string hunspell = RADIOEXAMEN_HUNSPELL;
+    if (hunspell.empty()) {
+      ADD_FAILURE() << "hunspell is not installed (Debian: hunspell hunspell-es)";
+      return std::nullopt;
+    }
+    const fs::path input = scratch_.path() / "words-in.txt";
+    std::ofstream(input) << text;
+    CommandResult checked = run(shell_quoted(hunspell) + " -d es_ES -i utf-8 -p " +
+                                shell_quoted(words_file()) + " -l < " + shell_quoted(input));
+    if (checked.status != 0) {
+      ADD_FAILURE() << "hunspell -d es_ES failed (Debian: hunspell-es):\n" << checked.output;
+      return std::nullopt;
+    }
+    auto words = split(checked.output, '\n');
+    return std::set<std::string>(words.begin(), words.end());
+  }
+
+ private:
+  fs::path words_file() const { return scratch_.path() / "words.dic"; }
+  const Scratch& scratch_;
+};
+
+// Code page 437 has no capital Á, Í, Ó, Ú, so the pages write capitals
+// without the acute accent ("CODIGO"): a word in capitals counts as known when
+// the dictionary knows it with an accent on one of its vowels.
+std::vector<std::string> accented_forms(const std::string& word) {
+  const std::u32string letters = code_points(word);
+  const std::u32string plain = U"AEIOU", accented = U"ÁÉÍÓÚ";
+  std::vector<std::string> forms;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    std::size_t vowel = plain.find(letters[i]);
+    if (vowel == std::u32string::npos) continue;
+    std::string form;
+    for (std::size_t k = 0; k < letters.size(); ++k)
+      radioexamen::console::append_utf8(form, k == i ? accented[vowel] : letters[k]);
+    forms.push_back(form);
+  }
+  return forms;
+}
+
+bool is_letter(char32_t c) {
+  return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+         (c >= U'\u00C0' && c <= U'\u00FF' && c != U'\u00D7' && c != U'\u00F7');
+}
+
+// Whether `word` stands in `row` as a whole word, not inside a longer one.
+bool contains_word(const std::string& row, const std::string& word) {
+  const std::u32string text = code_points(row), wanted = code_points(word);
+  for (std::size_t at = text.find(wanted); at != std::u32string::npos;
+       at = text.find(wanted, at + 1)) {
+    bool starts = at == 0 || !is_letter(text[at - 1]);
+    bool ends = at + wanted.size() == text.size() || !is_letter(text[at + wanted.size()]);
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+bool in_capitals(const std::string& word) {
+  for (char32_t c : code_points(word))
+    if (!((c >= U'A' && c <= U'Z') || c == U'Ñ' || c == U'Ü' || c == U'É')) return false;
+  return true;
+}
+
+// The words of the page that neither hunspell's Spanish dictionary nor the
+// project word lists know, with the rows they stand on. One-letter words are
+// left out: they are the labels of tables (the letters of an alphabet, the S
+// of S9, a suffix X).
+TEST_P(PageSource, WordsAreSpelledRight) {
+  if (!is_text()) GTEST_SKIP() << "graphics page";
+  auto page = compile(GetParam(), scratch_);
+  ASSERT_TRUE(page);
+  SpellChecker checker(scratch_);
+
+  std::string text;
+  for (const auto& row : page->rows)
+    text += row + '\n';
+  auto unknown = checker.unknown_words(text);
+  ASSERT_TRUE(unknown);
+  std::erase_if(*unknown, [](const std::string& word) { return code_points(word).size() < 2; });
+
+  std::string forms;
+  for (const auto& word : *unknown)
+    if (in_capitals(word))
+      for (const auto& form : accented_forms(word))
+        forms += form + '\n';
+  auto unknown_forms = checker.unknown_words(forms);
+  ASSERT_TRUE(unknown_forms);
+  std::erase_if(*unknown, [&](const std::string& word) {
+    if (!in_capitals(word)) return false;
+    for (const auto& form : accented_forms(word))
+      if (!unknown_forms->contains(form)) return true;
+    return false;
+  });
+
+  for (const auto& word : *unknown) {
+    std::ostringstream where;
+    for (std::size_t row = 0; row < page->rows.size(); ++row)
+      if (contains_word(page->rows[row], word)) where << " row " << row + 1;
+    ADD_FAILURE() << GetParam() << where.str() << ": unknown word \"" << word << "\"";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, PageSource, ::testing::ValuesIn(all_sources()),
+                         [](const auto& info) { return name_of(info.param); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PageSource);
+
+// ---------------------------------------------------------------------------
+// The pages the programs load, with the footer each must show.
+
+enum class Footer {
+  ring,        // ESPACIO: página siguiente, Esc: volver al menú, página n de N
+  single,      // Esc: volver al menú
+  keyer_help,  // Esc: volver
+  none,        // the programs' own frames (menu, sending screen)
+};
+
+struct LoadedPage {
+  std::string path;  // "TEORIA/RST1", as the program's "TEORIA\RST1.DN"
+  Footer footer;
+  int number = 0;  // in its ring
+  int count = 0;
+};
+
+std::vector<LoadedPage> loaded_pages() {
+  std::vector<LoadedPage> pages;
+  auto ring = [&](const std::string& stem, int first, int count) {
+    for (int n = 1; n <= count; ++n)
+      pages.push_back({stem + std::to_string(first + n - 1), Footer::ring, n, count});
+  };
+  pages.push_back({"TELEGRAF/P8", Footer::single});
+  ring("TEORIA/Q", 1, 6);
+  pages.push_back({"TEORIA/CODDEL", Footer::single});
+  ring("TEORIA/RST", 1, 2);
+  ring("TEORIA/ABR", 1, 7);
+  ring("TEORIA/TITUL", 0, 3);
+  ring("TEORIA/CORRES", 0, 3);
+  ring("TEORIA/PL", 1, 9);
+  pages.push_back({"TEORIA/LEGIS0", Footer::single});
+  ring("TEORIA/EXENC", 0, 2);
+  pages.push_back({"TRANSMIS/INFTR", Footer::keyer_help});
+  pages.push_back({"TRANSMIS/CAM", Footer::keyer_help});
+  pages.push_back({"TEORIA/TINICIAL", Footer::none});
+  pages.push_back({"TRANSMIS/PTRANS", Footer::none});
+  return pages;
+}
+
+void PrintTo(const LoadedPage& page, std::ostream* out) {
+  *out << page.path;
+}
+
+class ProgramPage : public ::testing::TestWithParam<LoadedPage> {
+ protected:
+  std::string source() const { return GetParam().path + ".page"; }
+  std::string program_path() const {
+    std::string path = GetParam().path + ".DN";
+    path[path.find('/')] = '\\';
+    return path;
+  }
+  Scratch scratch_{name_of(GetParam().path) + "-loaded"};
+};
+
+constexpr std::uint8_t title_attribute = 0x1F;  // white on blue
+constexpr std::uint8_t frame_attribute = 0x03;  // cyan on black
+constexpr std::uint8_t key_attribute = 0x0E;    // yellow on black
+
+TEST_P(ProgramPage, IsThereAndKeepsTheDesign) {
+  const LoadedPage& expected = GetParam();
+  ASSERT_TRUE(fs::exists(data_dir / source()))
+      << "data/" << source() << " is missing: the programs load " << program_path();
+  if (expected.footer == Footer::none) return;
+  auto page = compile(source(), scratch_);
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->rows.size(), static_cast<std::size_t>(screen_rows));
+
+  for (int column = 1; column <= screen_columns; ++column)
+    EXPECT_EQ(page->attribute_at(1, column), title_attribute) << "title bar, column " << column;
+  EXPECT_EQ(page->character_at(2, 1), U'╔');
+  EXPECT_EQ(page->character_at(2, 80), U'╗');
+  EXPECT_EQ(page->character_at(24, 1), U'╚');
+  EXPECT_EQ(page->character_at(24, 80), U'╝');
+  for (int row = 3; row <= 23; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    EXPECT_EQ(page->character_at(row, 1), U'║');
+    EXPECT_EQ(page->character_at(row, 80), U'║');
+    EXPECT_EQ(page->attribute_at(row, 1), frame_attribute);
+    EXPECT_EQ(page->attribute_at(row, 80), frame_attribute);
+  }
+  EXPECT_EQ(page->rows[24], std::string(screen_columns, ' ')) << "row 25 stays blank";
+
+  const std::string footer = page->rows[23];
+  auto expect_key = [&](const std::string& words) {
+    std::size_t at = footer.find(words);
+    ASSERT_NE(at, std::string::npos) << "footer \"" << footer << "\" lacks \"" << words << "\"";
+    int column = static_cast<int>(code_points(footer.substr(0, at)).size()) + 1;
+    EXPECT_EQ(page->attribute_at(24, column), key_attribute) << "the key of \"" << words << "\"";
+  };
+  switch (expected.footer) {
+    case Footer::ring:
+      expect_key("ESPACIO: página siguiente");
+      expect_key("Esc: volver al menú");
+      EXPECT_NE(footer.find("página " + std::to_string(expected.number) + " de " +
+                            std::to_string(expected.count)),
+                std::string::npos)
+          << "footer \"" << footer << "\"";
+      break;
+    case Footer::single:
+      expect_key("Esc: volver al menú");
+      EXPECT_EQ(footer.find("ESPACIO"), std::string::npos) << "a single page does not turn";
+      break;
+    case Footer::keyer_help:
+      expect_key("Esc: volver");
+      EXPECT_EQ(footer.find("menú"), std::string::npos) << "the keyer's help returns to sending";
+      break;
+    case Footer::none:
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramPage, ::testing::ValuesIn(loaded_pages()),
+                         [](const auto& info) { return name_of(info.param.path); });
+
+}  // namespace
