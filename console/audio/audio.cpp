@@ -39,7 +39,9 @@ Audio::~Audio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::int64_t Audio::now_steps() { return steps_from_cycles(clock_.now_cycles()); }
+std::int64_t Audio::now_steps() {
+  return steps_from_cycles(clock_.now_cycles());
+}
 
 void Audio::attach(ToneEngine& engine) {
   if (device_ == 0) {

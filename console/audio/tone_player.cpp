@@ -9,10 +9,14 @@ StepFeed::StepFeed(ToneEngine& engine, std::int64_t now_steps)
 
 void StepFeed::advance_to(std::int64_t now_steps) {
   std::lock_guard lock(mutex_);
-  advance_locked(now_steps);
+  // A program that wakes late would otherwise take the step after which it
+  // may queue its next tone and the last one at once, and the engine would
+  // stop before it queues. So the catch-up stops where the program may queue;
+  // the steps it leaves have not played yet and keep their places.
+  advance_locked(now_steps, !engine_.can_accept());
 }
 
-void StepFeed::advance_locked(std::int64_t to_step) {
+void StepFeed::advance_locked(std::int64_t to_step, bool stop_when_accepting) {
   while (next_to_take_ < to_step) {
     if (!engine_.running()) {
       next_to_take_ = to_step;
@@ -22,23 +26,26 @@ void StepFeed::advance_locked(std::int64_t to_step) {
     const auto output = engine_.step();
     if (output.sounding) taken_[(first_ + count_++) % capacity] = {next_to_take_, output};
     ++next_to_take_;
+    if (stop_when_accepting && engine_.can_accept()) return;
   }
 }
 
 void StepFeed::begin_buffer(std::int64_t now_steps) {
   std::lock_guard lock(mutex_);
   const auto target = now_steps - lag_steps;
-  // Realign only across steps in which nothing sounds: forwards when the
-  // stream has fallen behind, either way when all is quiet.
-  const bool nothing_before_target = count_ == 0 || taken_[first_].step >= target;
-  if (nothing_before_target && (next_to_play_ < target || idle_locked())) next_to_play_ = target;
+  // Realign only across steps taken in which nothing sounds: forwards when
+  // the stream has fallen behind, either way when all is quiet. A stream
+  // behind steps still to play plays them late rather than lose them.
+  const bool nothing_before_target =
+      next_to_take_ >= target && (count_ == 0 || taken_[first_].step >= target);
+  if (idle_locked() || (nothing_before_target && next_to_play_ < target)) next_to_play_ = target;
 }
 
 StepOutput StepFeed::next_step() {
   std::lock_guard lock(mutex_);
   const auto step = next_to_play_++;
   // Not taken yet: the program has not waited on the engine lately.
-  if (count_ == 0 && next_to_take_ <= step) advance_locked(step + 1);
+  if (count_ == 0 && next_to_take_ <= step) advance_locked(step + 1, false);
   // A step taken earlier than it plays (after the stream ran ahead) still
   // plays, in order: late rather than lost.
   if (count_ > 0 && taken_[first_].step <= step) {
@@ -76,6 +83,8 @@ bool TonePlayer::render(std::span<std::int16_t> out, std::int64_t now_steps) {
   return true;
 }
 
-bool TonePlayer::idle() const { return !feed_ || (feed_->idle() && synth_.quiet()); }
+bool TonePlayer::idle() const {
+  return !feed_ || (feed_->idle() && synth_.quiet());
+}
 
 }  // namespace radioexamen::console::audio

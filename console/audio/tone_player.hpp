@@ -9,9 +9,10 @@
 // at most one step left; if that step and the last are taken in one burst,
 // the program never sees it, the engine stops and the next tone comes late.
 // So the engine keeps the clock's time, as it does without a device: the
-// program takes its steps up to the present whenever it waits on the engine,
-// and the stream plays each step `lag_steps` after the clock reached it,
-// taking it itself if the program has not (the program is busy elsewhere).
+// program takes its steps up to the present whenever it waits on the engine
+// (up to the step after which it may queue, if it comes to one), and the
+// stream plays each step `lag_steps` after the clock reached it, taking it
+// itself if the program has not (the program is busy elsewhere).
 //
 //   clock:    ...|k-1|k  |k+1|...      engine step k taken at clock step k
 //   stream:            ...|k-6|k-5|... plays step k when the clock is at k + 6
@@ -57,7 +58,7 @@ class StepFeed final : public StepSource {
     std::int64_t step = 0;
     StepOutput output;
   };
-  void advance_locked(std::int64_t to_step);
+  void advance_locked(std::int64_t to_step, bool stop_when_accepting);
   bool idle_locked() const { return count_ == 0 && !engine_.running(); }
 
   ToneEngine& engine_;

@@ -16,7 +16,8 @@ constexpr int max_harmonics = (ToneSynth::highest_harmonic_hz - 1) / min_tone_hz
 const std::array<double, max_harmonics>& harmonic_weights() {
   static const auto weights = [] {
     std::array<double, max_harmonics> w{};
-    for (int k = 0; k < max_harmonics; ++k) w[static_cast<std::size_t>(k)] = 1.0 / (2 * k + 1);
+    for (int k = 0; k < max_harmonics; ++k)
+      w[static_cast<std::size_t>(k)] = 1.0 / (2 * k + 1);
     return w;
   }();
   return weights;
@@ -122,7 +123,8 @@ void ToneSynth::render_within_step(std::span<std::int16_t> out) {
       sample = 0;
       if (shape_ == Shape::tail) shape_ = Shape::quiet;
     } else {
-      sample = static_cast<std::int16_t>(std::lround(peak_level * envelope_level(envelope_) * wave()));
+      sample =
+          static_cast<std::int16_t>(std::lround(peak_level * envelope_level(envelope_) * wave()));
     }
     advance_phase();
     if (shape_ == Shape::quiet) {

@@ -31,8 +31,7 @@ inline constexpr std::int64_t step_samples_denominator = timer_base_hz;
 
 // The first sample of step k (k below about 9 x 10^10, five years of steps).
 constexpr std::int64_t step_start_sample(std::int64_t step) {
-  return (step * step_samples_numerator + step_samples_denominator - 1) /
-         step_samples_denominator;
+  return (step * step_samples_numerator + step_samples_denominator - 1) / step_samples_denominator;
 }
 
 // Where the synthesiser takes each step's output from, once per step, at the
@@ -55,8 +54,8 @@ class EngineSteps final : public StepSource {
 
 class ToneSynth {
  public:
-  static constexpr int peak_level = 8192;       // -12 dBFS
-  static constexpr int rise_samples = 96;       // 2 ms; also the fall after a cut
+  static constexpr int peak_level = 8192;  // -12 dBFS
+  static constexpr int rise_samples = 96;  // 2 ms; also the fall after a cut
   static constexpr int highest_harmonic_hz = 20000;
 
   // Renders the next samples of the stream, taking a step from `source` at

@@ -17,7 +17,8 @@ using Samples = std::vector<std::int16_t>;
 
 inline int peak(const Samples& s, std::int64_t from, std::int64_t to) {
   int p = 0;
-  for (auto i = from; i < to; ++i) p = std::max(p, std::abs(int{s[static_cast<std::size_t>(i)]}));
+  for (auto i = from; i < to; ++i)
+    p = std::max(p, std::abs(int{s[static_cast<std::size_t>(i)]}));
   return p;
 }
 
@@ -48,8 +49,8 @@ inline double amplitude_at(const Samples& s, std::int64_t from, std::int64_t n,
                            double frequency_hz) {
   std::complex<double> sum;
   for (std::int64_t i = 0; i < n; ++i) {
-    const double angle = -2 * std::numbers::pi * frequency_hz * static_cast<double>(i) /
-                         sample_rate_hz;
+    const double angle =
+        -2 * std::numbers::pi * frequency_hz * static_cast<double>(i) / sample_rate_hz;
     sum += static_cast<double>(s[static_cast<std::size_t>(from + i)]) * std::polar(1.0, angle);
   }
   return 2 * std::abs(sum) / static_cast<double>(n);

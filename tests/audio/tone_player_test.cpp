@@ -63,8 +63,8 @@ class SimulatedDevice : public ToneOutput, public KeyInput, public Display {
  private:
   std::int64_t now_steps() const { return steps_from_cycles(clock_.now); }
   std::int64_t next_buffer_cycles() const {
-    const double seconds = static_cast<double>(buffers_ * timing_.buffer_samples) /
-                           sample_rate_hz / timing_.stream_rate;
+    const double seconds = static_cast<double>(buffers_ * timing_.buffer_samples) / sample_rate_hz /
+                           timing_.stream_rate;
     return timing_.first_buffer_cycles + cycles_from_seconds(seconds);
   }
   void run_until(std::int64_t cycles) {
@@ -99,17 +99,22 @@ Grid grid_of_first_sound(const Samples& s) {
   const auto it = std::find_if(s.begin(), s.end(), [](std::int16_t v) { return v != 0; });
   const auto first = it - s.begin();
   std::int64_t step = first * step_samples_denominator / step_samples_numerator;
-  while (step_start_sample(step + 1) < first) ++step;
+  while (step_start_sample(step + 1) < first)
+    ++step;
   return {step};
 }
 
 constexpr std::int64_t ms = timer_base_hz / 1000;
-const std::array<Timing, 5> timings{{
+constexpr std::int64_t samples(std::int64_t n) {
+  return n * timer_base_hz / sample_rate_hz;
+}
+const std::array<Timing, 6> timings{{
     {"buffers on the clock's steps"},
-    {"buffers between steps, program wakes 1 ms late", 100 * 1193, 1 * ms},
-    {"program wakes 3 ms late", 200 * 1193, 3 * ms},
-    {"device clock 0.1 % fast", 50 * 1193, 0, 1.001},
-    {"device clock 0.1 % slow, 512-sample buffers", 50 * 1193, 0, 0.999, 512},
+    {"buffers between steps, program wakes 1 ms late", samples(100), 1 * ms},
+    {"program wakes 3 ms late", samples(200), 3 * ms},
+    {"program wakes 5 ms late", samples(30), 5 * ms},
+    {"device clock 0.1 % fast", samples(50), 0, 1.001},
+    {"device clock 0.1 % slow, 512-sample buffers", samples(50), 0, 0.999, 512},
 }};
 
 TEST(TonePlayer, ToneSilenceToneFromTheConsoleWithoutGaps) {
@@ -132,9 +137,8 @@ TEST(TonePlayer, ToneSilenceToneFromTheConsoleWithoutGaps) {
     EXPECT_NE(peak(s, grid.at(66) - 3, grid.at(66)), 0);
     EXPECT_TRUE(all_zero(s, grid.at(66), grid.at(132)));
     EXPECT_NE(peak(s, grid.at(132), grid.at(132) + 3), 0);
-    EXPECT_GE(
-        weakest_window(s, grid.at(132) + ToneSynth::rise_samples, grid.at(330) - 100, period),
-        full_level);
+    EXPECT_GE(weakest_window(s, grid.at(132) + ToneSynth::rise_samples, grid.at(330) - 100, period),
+              full_level);
     EXPECT_NE(peak(s, grid.at(330) - 3, grid.at(330)), 0);
     EXPECT_TRUE(all_zero(s, grid.at(330), static_cast<std::int64_t>(s.size())));
   }
@@ -180,6 +184,7 @@ TEST(TonePlayer, MorseAtSpeedKeepsEveryElementsLength) {
 
 TEST(TonePlayer, AStopCutsTheToneWithinAFewMilliseconds) {
   SimulatedDevice device(timings[1]);
+  device.idle_for(0.05);
   device.console().tone(700, 100);
   device.idle_for(0.2);
   const auto cut_at = static_cast<std::int64_t>(device.samples().size());
@@ -212,11 +217,16 @@ TEST(TonePlayer, AsksToPauseAfterThreeQuietSecondsAndNotWhileSounding) {
       if (samples - from > 10 * sample_rate_hz) return std::int64_t{-1};
     return samples - from;
   };
-  EXPECT_EQ(samples_until_pause(), TonePlayer::pause_after_samples);
-  engine.enqueue({700, 582 * 2});  // 2 s
+  // Counted in whole buffers.
+  const auto quiet = samples_until_pause();
+  EXPECT_GE(quiet, TonePlayer::pause_after_samples);
+  EXPECT_LT(quiet, TonePlayer::pause_after_samples + 256);
+  engine.enqueue({700, 1165});  // 2 s
   const auto with_tone = samples_until_pause();
-  EXPECT_GE(with_tone, 2 * sample_rate_hz + TonePlayer::pause_after_samples);
-  EXPECT_LE(with_tone, 2 * sample_rate_hz + TonePlayer::pause_after_samples + 2048);
+  const auto sounding = step_start_sample(1165);
+  EXPECT_GE(with_tone, sounding + TonePlayer::pause_after_samples);
+  EXPECT_LT(with_tone, sounding + step_start_sample(StepFeed::lag_steps) +
+                           TonePlayer::pause_after_samples + 512);
 }
 
 }  // namespace

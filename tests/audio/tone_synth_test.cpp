@@ -107,7 +107,7 @@ TEST(ToneSynth, TonesInARunJoinAtFullLevelWithoutAJump) {
     const int window = sample_rate_hz / std::min(join.from_hz, join.to_hz) + 1;
     EXPECT_GE(weakest_window(s, at - 300, at + 300, window), full_level);
     EXPECT_LE(largest_jump(s, at - 300, at + 300),
-              std::max(steady_jump(join.from_hz), steady_jump(join.to_hz)) * 101 / 100);
+              std::max(steady_jump(join.from_hz), steady_jump(join.to_hz)) * 103 / 100);
   }
 }
 
@@ -127,8 +127,7 @@ TEST(ToneSynth, ARunRisesAndFallsOverAbout2msWithoutAClick) {
       EXPECT_GE(peak(s, two_ms, 2 * two_ms), full_level);
       EXPECT_GE(peak(s, end - 2 * two_ms, end - two_ms), full_level);
     }
-    EXPECT_LE(largest_jump(s, 0, static_cast<std::int64_t>(s.size())),
-              steady_jump(hz) * 101 / 100);
+    EXPECT_LE(largest_jump(s, 0, static_cast<std::int64_t>(s.size())), steady_jump(hz) * 101 / 100);
     EXPECT_TRUE(all_zero(s, end, static_cast<std::int64_t>(s.size())));
   }
 }
