@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,49 @@ TEST(PageSource, TextRowsGiveBackTheSourceCharacters) {
   EXPECT_EQ(character(page, 2, 1), 0xDA);   // ┌
 }
 
+// Sources damaged at random bytes either compile or fail with a located
+// message: the compiler never reads outside its input (the sanitizers watch).
+std::string damaged(std::string source, std::mt19937& random) {
+  const int edits = 1 + static_cast<int>(random() % 4);
+  for (int e = 0; e < edits && !source.empty(); ++e) {
+    const std::size_t at = random() % source.size();
+    const char byte = static_cast<char>(random() % 256);
+    switch (random() % 3) {
+      case 0:
+        source[at] = byte;
+        break;
+      case 1:
+        source.erase(at, 1 + random() % 8);
+        break;
+      default:
+        source.insert(at, 1, byte);
+        break;
+    }
+  }
+  return source;
+}
+
+template <typename Compile>
+void expect_compiles_or_fails_cleanly(const std::string& good, int rounds, Compile compile) {
+  std::mt19937 random(437);
+  for (int round = 0; round < rounds; ++round) {
+    const std::string source = damaged(good, random);
+    try {
+      compile(source);
+    } catch (const SourceError& error) {
+      ASSERT_EQ(std::string(error.what()).substr(0, 7), "damaged") << "round " << round;
+    }
+  }
+}
+
+TEST(PageSource, DamagedSourcesCompileOrFailCleanly) {
+  const std::string good = page_source(
+      {"# menu", "legend . 7 0", "legend m 3 1", "legend b 14 4 blink", "default ."},
+      {"┌──────┐ página ☺ ⌂", "│ ñÑ áé │", "└──────┘"}, {"mmmmmmmm", "m....bbm", "mmmmmmmm"});
+  expect_compiles_or_fails_cleanly(
+      good, 2000, [](const std::string& source) { compile_page_source(source, "damaged.page"); });
+}
+
 // ---------------------------------------------------------------------------
 // Graphics pages.
 
@@ -243,6 +287,12 @@ TEST(Pbm, BadImagesNameTheirPlace) {
       EXPECT_NE(message.find(c.what), std::string::npos) << message;
     }
   }
+}
+
+TEST(Pbm, DamagedImagesCompileOrFailCleanly) {
+  const auto compile = [](const std::string& source) { compile_pbm(source, "damaged.pbm"); };
+  expect_compiles_or_fails_cleanly(raw_pbm({{3, 4}}), 500, compile);
+  expect_compiles_or_fails_cleanly(plain_pbm({{3, 4}}), 20, compile);
 }
 
 }  // namespace
