@@ -1,6 +1,7 @@
 #include "tools/page_source.hpp"
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
