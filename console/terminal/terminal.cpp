@@ -1,0 +1,415 @@
+#include "console/terminal/terminal.hpp"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <stdexcept>
+#include <string_view>
+
+#include "console/errors.hpp"
+#include "console/terminal/keys.hpp"
+#include "console/timing.hpp"
+
+namespace radioexamen::console::terminal {
+
+namespace {
+
+// At most 30 frames a second at the service points; flush draws at once.
+constexpr std::int64_t min_frame_cycles = timer_base_hz / 30;
+// A lone Esc arrives after this long (the rest of a sequence comes sooner).
+constexpr int escape_delay_ms = 25;
+// DECSCUSR 3: a blinking underline, the PC's cursor.
+constexpr int underline_cursor_style = 3;
+
+constexpr std::string_view too_small_message = "Amplíe la ventana a 80x25 caracteres como mínimo.";
+
+// State the signal handlers read. One Terminal is active at a time.
+std::atomic<bool> instance_active{false};
+volatile std::sig_atomic_t end_requested = 0;
+int wake_pipe[2] = {-1, -1};
+int saved_stderr = -1;
+termios saved_termios{};
+bool have_saved_termios = false;
+// Reset sequences for the crash handler, written while the terminal is
+// taken over; fixed storage, so that the handler only calls write(2).
+char crash_reset[512];
+std::size_t crash_reset_length = 0;
+
+constexpr int end_signals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previous_end[std::size(end_signals)];
+struct sigaction previous_crash[std::size(crash_signals)];
+struct sigaction previous_winch;  // ncurses' own, which the ours calls on
+struct sigaction original_winch;  // what was there before ncurses
+
+void wake() {
+  if (wake_pipe[1] >= 0) {
+    const char byte = 0;
+    [[maybe_unused]] const auto n = write(wake_pipe[1], &byte, 1);
+  }
+}
+
+void on_end_signal(int) {
+  end_requested = 1;
+  wake();
+}
+
+void on_resize_signal(int sig) {
+  if (!(previous_winch.sa_flags & SA_SIGINFO) && previous_winch.sa_handler != SIG_DFL &&
+      previous_winch.sa_handler != SIG_IGN)
+    previous_winch.sa_handler(sig);
+  wake();
+}
+
+void on_crash_signal(int sig) {
+  std::size_t done = 0;
+  while (done < crash_reset_length) {
+    const auto n = write(STDOUT_FILENO, crash_reset + done, crash_reset_length - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (have_saved_termios) tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
+  if (saved_stderr >= 0) dup2(saved_stderr, STDERR_FILENO);
+  // SA_RESETHAND put the default action back: the signal now does what it
+  // would have done without us.
+  raise(sig);
+}
+
+// A terminfo string without its padding ("$<5>"), or empty.
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  std::string out;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out.push_back(*p);
+  }
+  return out;
+}
+
+void write_all(std::string_view text) {
+  while (!text.empty()) {
+    const auto n = write(STDOUT_FILENO, text.data(), text.size());
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool locale_is_utf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+void install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(sig, &action, previous);
+}
+
+}  // namespace
+
+Terminal::Terminal(Clock& clock) : clock_(clock) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    throw std::runtime_error("la entrada y la salida deben ser un terminal");
+  if (instance_active.exchange(true)) throw std::runtime_error("el terminal ya está en uso");
+
+  have_saved_termios = tcgetattr(STDIN_FILENO, &saved_termios) == 0;
+  // ncursesw reads and writes UTF-8 only in a UTF-8 locale; a terminal that
+  // sends UTF-8 under a plain "C" locale still gets it.
+  std::setlocale(LC_CTYPE, "");
+  if (!locale_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+  struct sigaction before_ncurses[std::size(end_signals)];
+  for (std::size_t i = 0; i < std::size(end_signals); ++i)
+    sigaction(end_signals[i], nullptr, &before_ncurses[i]);
+  sigaction(SIGWINCH, nullptr, &original_winch);
+
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    instance_active = false;
+    throw std::runtime_error("tipo de terminal desconocido");
+  }
+  screen_ = screen;
+  active_ = true;
+
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(escape_delay_ms);
+  if (has_colors()) {
+    start_color();
+    depth_ = depth_for_colour_count(COLORS);
+  }
+  for (const auto& [sequence, code] : keypad_sequences()) {
+    const std::string s(sequence);
+    if (key_defined(s.c_str()) == 0) define_key(s.c_str(), code);
+  }
+
+  const std::string shape = capability("Ss");
+  if (!shape.empty()) {
+    const char* s = tiparm(shape.c_str(), underline_cursor_style);
+    if (s != nullptr) cursor_shape_ = s;
+  }
+  std::string reset = capability("sgr0") + capability("cnorm") + capability("Se") +
+                      capability("rmkx") + capability("rmcup");
+  crash_reset_length = std::min(reset.size(), sizeof crash_reset);
+  std::memcpy(crash_reset, reset.data(), crash_reset_length);
+
+  saved_stderr = dup(STDERR_FILENO);
+  if (const int null = open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+    dup2(null, STDERR_FILENO);
+    close(null);
+  }
+  if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+
+  end_requested = 0;
+  for (std::size_t i = 0; i < std::size(end_signals); ++i) {
+    install(end_signals[i], on_end_signal, 0, nullptr);
+    previous_end[i] = before_ncurses[i];
+  }
+  install(SIGWINCH, on_resize_signal, SA_RESTART, &previous_winch);
+  for (std::size_t i = 0; i < std::size(crash_signals); ++i)
+    install(crash_signals[i], on_crash_signal, SA_RESETHAND | SA_NODEFER, &previous_crash[i]);
+
+  werase(stdscr);
+  wrefresh(stdscr);
+}
+
+Terminal::~Terminal() {
+  restore();
+}
+
+void Terminal::restore() {
+  if (!active_) return;
+  active_ = false;
+  for (std::size_t i = 0; i < std::size(crash_signals); ++i)
+    sigaction(crash_signals[i], &previous_crash[i], nullptr);
+  for (std::size_t i = 0; i < std::size(end_signals); ++i)
+    sigaction(end_signals[i], &previous_end[i], nullptr);
+  sigaction(SIGWINCH, &original_winch, nullptr);
+
+  endwin();
+  if (!cursor_shape_.empty()) write_all(capability("Se"));
+  delscreen(static_cast<SCREEN*>(screen_));
+  screen_ = nullptr;
+  if (have_saved_termios) tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
+
+  if (saved_stderr >= 0) {
+    dup2(saved_stderr, STDERR_FILENO);
+    close(saved_stderr);
+    saved_stderr = -1;
+  }
+  for (int& fd : wake_pipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  crash_reset_length = 0;
+  instance_active = false;
+}
+
+void Terminal::end_if_asked() const {
+  if (end_requested) throw ProgramEnd{};
+}
+
+void Terminal::show(const Screen& screen) {
+  if (clock_.now_cycles() - last_draw_cycles_ < min_frame_cycles && drawn_valid_) {
+    last_screen_ = &screen;
+    return;
+  }
+  draw(screen);
+}
+
+void Terminal::flush(const Screen& screen) {
+  draw(screen);
+}
+
+void Terminal::bell() {
+  if (active_) beep();
+}
+
+short Terminal::pair_for(int foreground, int background) {
+  if (depth_ == ColourDepth::none) return 0;
+  short& pair = pairs_[static_cast<std::size_t>(foreground)][static_cast<std::size_t>(background)];
+  if (pair == 0 && next_pair_ < COLOR_PAIRS) {
+    const TerminalColour fg = terminal_colour(foreground, depth_);
+    const TerminalColour bg = terminal_colour(background, depth_);
+    if (init_extended_pair(next_pair_, fg.number, bg.number) == OK) pair = next_pair_++;
+  }
+  return pair;
+}
+
+void Terminal::put_cell(std::size_t index, const FrameCell& cell) {
+  wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
+  // A glyph the terminal would not draw one cell wide would shift the row.
+  if (wcwidth(text[0]) != 1) text[0] = L'?';
+  attr_t attributes = A_NORMAL;
+  if (depth_ == ColourDepth::eight && terminal_colour(cell.foreground, depth_).bold)
+    attributes |= A_BOLD;
+  if (depth_ == ColourDepth::none && cell.background != black) attributes |= A_REVERSE;
+  cchar_t c;
+  setcchar(&c, text, attributes, pair_for(cell.foreground, cell.background), nullptr);
+  const int row = static_cast<int>(index / screen_columns);
+  const int column = static_cast<int>(index % screen_columns);
+  // The bottom right cell is stored even where moving past it fails.
+  mvwadd_wch(stdscr, row, column, &c);
+}
+
+void Terminal::place_cursor(const Screen& screen) {
+  const bool visible = screen.mode == DisplayMode::text && screen.cursor.visible;
+  if (static_cast<int>(visible) != cursor_shown_) {
+    curs_set(visible ? 1 : 0);
+    leaveok(stdscr, visible ? FALSE : TRUE);
+    if (visible && !cursor_shape_.empty()) write_all(cursor_shape_);
+    cursor_shown_ = visible ? 1 : 0;
+  }
+  if (visible) {
+    // Column 81 (a full row) shows on column 80.
+    const int row = std::clamp(screen.cursor.row, 1, screen_rows) - 1;
+    const int column = std::clamp(screen.cursor.column, 1, screen_columns) - 1;
+    wmove(stdscr, row, column);
+  }
+}
+
+void Terminal::draw_size_message() {
+  werase(stdscr);
+  mvwaddstr(stdscr, 0, 0, std::string(too_small_message).c_str());
+  curs_set(0);
+  cursor_shown_ = 0;
+  leaveok(stdscr, TRUE);
+  wrefresh(stdscr);
+  size_message_shown_ = true;
+}
+
+void Terminal::redraw_all() {
+  drawn_valid_ = false;
+  size_message_shown_ = false;
+  cursor_shown_ = -1;
+  werase(stdscr);
+  clearok(stdscr, TRUE);
+}
+
+void Terminal::draw(const Screen& screen) {
+  last_screen_ = &screen;
+  if (!active_) return;
+  const std::int64_t now = clock_.now_cycles();
+  last_draw_cycles_ = now;
+  if (LINES < screen_rows || COLS < screen_columns) {
+    if (!size_message_shown_) draw_size_message();
+    return;
+  }
+  if (size_message_shown_) redraw_all();
+
+  const bool blink_visible = blink_visible_at(now);
+  if (drawn_valid_ && screen.version == drawn_version_ &&
+      (!blinking_ || blink_visible == drawn_blink_visible_))
+    return;
+
+  const Frame frame = render_frame(screen, blink_visible);
+  bool changed = !drawn_valid_;
+  if (!drawn_valid_) {
+    for (std::size_t i = 0; i < frame_cells; ++i)
+      put_cell(i, frame[i]);
+  } else {
+    for (const std::size_t i : changed_cells(drawn_, frame)) {
+      put_cell(i, frame[i]);
+      changed = true;
+    }
+  }
+  const int cursor_before = cursor_shown_;
+  int row_before = 0, column_before = 0;
+  getyx(stdscr, row_before, column_before);
+  place_cursor(screen);
+  int row_after = 0, column_after = 0;
+  getyx(stdscr, row_after, column_after);
+  changed = changed || cursor_before != cursor_shown_ ||
+            (cursor_shown_ == 1 && (row_before != row_after || column_before != column_after));
+  if (changed) wrefresh(stdscr);
+
+  drawn_ = frame;
+  drawn_valid_ = true;
+  drawn_version_ = screen.version;
+  drawn_blink_visible_ = blink_visible;
+  blinking_ = has_blinking_cells(screen);
+}
+
+int Terminal::read_keys(KeySink& sink) {
+  int delivered = 0;
+  for (;;) {
+    wint_t value = 0;
+    const int status = wget_wch(stdscr, &value);
+    if (status == ERR) break;
+    const DecodedKey key = decode_key(status == KEY_CODE_YES, static_cast<std::uint32_t>(value));
+    switch (key.kind) {
+      case DecodedKey::Kind::press:
+        sink.press(key.press);
+        ++delivered;
+        break;
+      case DecodedKey::Kind::interrupt:
+        end_requested = 1;
+        throw ProgramEnd{};
+      case DecodedKey::Kind::resize:
+        redraw_all();
+        if (last_screen_ != nullptr) draw(*last_screen_);
+        break;
+      case DecodedKey::Kind::none:
+        break;
+    }
+  }
+  return delivered;
+}
+
+void Terminal::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
+  end_if_asked();
+  if (!active_) return;
+  if (read_keys(sink) > 0 || max_wait_cycles <= 0) return;
+
+  const std::int64_t deadline = clock_.now_cycles() + max_wait_cycles;
+  for (;;) {
+    const std::int64_t now = clock_.now_cycles();
+    if (now >= deadline) return;
+    std::int64_t until = deadline;
+    // A wait does not stop the blink.
+    if (blinking_ && !size_message_shown_) until = std::min(until, next_blink_change(now));
+    const auto wait_ms =
+        std::max<std::int64_t>(1, ((until - now) * 1000 + timer_base_hz - 1) / timer_base_hz);
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+    const int ready = poll(fds, wake_pipe[0] >= 0 ? 2 : 1, static_cast<int>(wait_ms));
+    if (ready > 0 && (fds[1].revents & POLLIN)) {
+      char drain[64];
+      while (read(wake_pipe[0], drain, sizeof drain) > 0) {
+      }
+    }
+    end_if_asked();
+    // The terminal went away (a closed window that sent no SIGHUP).
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      end_requested = 1;
+      throw ProgramEnd{};
+    }
+    if (ready != 0 && read_keys(sink) > 0) return;
+    if (last_screen_ != nullptr) draw(*last_screen_);
+  }
+}
+
+}  // namespace radioexamen::console::terminal

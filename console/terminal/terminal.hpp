@@ -1,0 +1,69 @@
+#pragma once
+// The terminal front end: shows the console's screen in the user's terminal
+// with ncursesw and reads its keys.
+//
+// The terminal is taken over for the Terminal's lifetime and given back as it
+// was on every way out: the destructor, restore(), Ctrl+C, SIGTERM, SIGHUP
+// and SIGINT (deliver throws ProgramEnd, so the program unwinds to the
+// destructor), and the crash signals (their handler writes the terminal's
+// reset sequences itself, then re-raises). While it is taken over, stderr goes
+// to /dev/null: nothing the audio libraries print may land on the screen.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/platform.hpp"
+#include "console/terminal/colours.hpp"
+#include "console/terminal/frame.hpp"
+
+namespace radioexamen::console::terminal {
+
+class Terminal final : public KeyInput, public Display {
+ public:
+  // Throws std::runtime_error when stdin or stdout is not a terminal, when
+  // the terminal type is unknown, or when another Terminal is active.
+  explicit Terminal(Clock& clock);
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Cursor, colours, modes, screen and stderr back as they were; idempotent.
+  void restore();
+
+  void deliver(KeySink& sink, std::int64_t max_wait_cycles) override;
+  void show(const Screen& screen) override;
+  void flush(const Screen& screen) override;
+  void bell() override;
+
+ private:
+  void draw(const Screen& screen);
+  void draw_size_message();
+  void put_cell(std::size_t index, const FrameCell& cell);
+  void place_cursor(const Screen& screen);
+  short pair_for(int foreground, int background);
+  // Delivers what ncurses has read; the number of presses delivered.
+  int read_keys(KeySink& sink);
+  void redraw_all();
+  void end_if_asked() const;
+
+  Clock& clock_;
+  bool active_ = false;
+  void* screen_ = nullptr;  // ncurses' SCREEN
+  ColourDepth depth_ = ColourDepth::none;
+  std::array<std::array<short, 8>, 16> pairs_{};  // 0: not made yet
+  short next_pair_ = 1;
+
+  const Screen* last_screen_ = nullptr;
+  Frame drawn_{};
+  bool drawn_valid_ = false;
+  std::uint64_t drawn_version_ = 0;
+  bool drawn_blink_visible_ = true;
+  bool blinking_ = false;
+  bool size_message_shown_ = false;
+  int cursor_shown_ = -1;  // -1 unknown, 0 hidden, 1 shown
+  std::int64_t last_draw_cycles_ = 0;
+  std::string cursor_shape_;  // the terminal's underline cursor, if it can shape one
+};
+
+}  // namespace radioexamen::console::terminal

@@ -1,0 +1,118 @@
+# Helpers for the end-to-end tests: a private tmux server, a plain shell in a
+# detached session, keys in and screens out. Sourced by the test scripts;
+# TESTS_DIR and BIN_DIR come from CTest.
+
+skip_code=77
+command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit $skip_code; }
+
+work=$(mktemp -d)
+socket="radioexamen-e2e-$$"
+failures=0
+printf 'set -g default-terminal tmux-256color\nset -g status off\nset -g escape-time 10\n' \
+  >"$work/tmux.conf"
+tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
+trap 'tm kill-server 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 0.3; rm -rf "$work"; }' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  tm capture-pane -p -t e2e 2>/dev/null
+  echo "---"
+  failures=$((failures + 1))
+}
+
+# start_shell WIDTH HEIGHT DIRECTORY: a shell with a known prompt, whose
+# terminal settings are saved in $work/stty.before.
+start_shell() {
+  tm kill-session -t e2e 2>/dev/null
+  tm new-session -d -x "$1" -y "$2" -s e2e -c "$3" \
+    "env -i PATH=/usr/bin:/bin HOME=$work TERM=tmux-256color LANG=C.UTF-8 \
+     ASAN_OPTIONS=detect_leaks=0 PS1='PROMPT\$ ' bash --norc --noprofile"
+  wait_for 'PROMPT$' || return 1
+  tm send-keys -t e2e "stty -g >$work/stty.before; clear" Enter
+  wait_for_file "$work/stty.before"
+}
+
+screen_text() { tm capture-pane -p -t e2e; }
+
+# wait_for TEXT [SECONDS]: until the screen shows TEXT.
+wait_for() {
+  local tries=$((${2:-10} * 20))
+  while ((tries-- > 0)); do
+    screen_text | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "the screen never showed '$1'"
+  return 1
+}
+
+wait_for_file() {
+  local tries=200
+  while ((tries-- > 0)); do
+    [[ -s $1 ]] && return 0
+    sleep 0.05
+  done
+  fail "no file $1"
+  return 1
+}
+
+# run COMMAND: types a command line into the shell; its exit status is shown
+# as "RC=n" when it ends.
+run() { tm send-keys -t e2e "$1; echo RC=\$?" Enter; }
+
+keys() { tm send-keys -t e2e "$@"; }
+
+# cells ROW COLUMN LENGTH: the text of those cells, then their colours as CGA
+# numbers "foreground/background".
+cells() { tm capture-pane -p -e -t e2e | "$TESTS_DIR/pane_cells" "$1" "$2" "$3"; }
+
+# expect_cells ROW COLUMN TEXT COLOURS (empty COLOURS: text only).
+expect_cells() {
+  local got
+  got=$(cells "$1" "$2" "${#3}")
+  local text=${got%%$'\n'*} colours=${got##*$'\n'}
+  [[ $text == "$3" ]] || fail "row $1 column $2: '$text', expected '$3'"
+  [[ -z $4 || $colours == "$4" ]] || fail "row $1 column $2 '$3': colours $colours, expected $4"
+}
+
+# expect_cells_within SECONDS ROW COLUMN TEXT: until the cells show TEXT.
+expect_cells_within() {
+  local tries=$(($1 * 20)) got
+  while ((tries-- > 0)); do
+    got=$(cells "$2" "$3" "${#4}")
+    [[ ${got%%$'\n'*} == "$4" ]] && return 0
+    sleep 0.05
+  done
+  fail "row $2 column $3 never showed '$4' (last '${got%%$'\n'*}')"
+}
+
+# program_pid NAME: the pid of the program the shell runs.
+program_pid() {
+  local shell
+  shell=$(tm display -p -t e2e '#{pane_pid}')
+  pgrep -P "$shell" -x "$1" | head -1
+}
+
+# expect_restored STATUS: the program ended with STATUS and left the terminal
+# as the shell had it: main screen, cursor shown, same settings, prompt back.
+expect_restored() {
+  wait_for "RC=$1" || return
+  [[ $(tm display -p -t e2e '#{alternate_on}') == 0 ]] || fail "still on the alternate screen"
+  [[ $(tm display -p -t e2e '#{cursor_flag}') == 1 ]] || fail "cursor left hidden"
+  rm -f "$work/stty.after"
+  tm send-keys -t e2e "stty -g >$work/stty.after" Enter
+  wait_for_file "$work/stty.after" || return
+  cmp -s "$work/stty.before" "$work/stty.after" ||
+    fail "terminal settings changed: $(cat "$work/stty.before") -> $(cat "$work/stty.after")"
+  # Typing echoes again: the shell reads a line.
+  tm send-keys -t e2e "echo eco-\$((40 + 2))" Enter
+  wait_for "eco-42"
+}
+
+finish() {
+  if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+}

@@ -1,0 +1,136 @@
+# The terminal front end in a real terminal (tmux), with the demo program:
+# colours, code-page-437 glyphs, keys in (UTF-8, keypad, function keys),
+# blink, the clock, resizing, and the terminal restored on every way out.
+source "$(dirname "$0")/lib.sh"
+demo="$TESTS_DIR/terminal_demo"
+
+start_demo() {
+  start_shell "${1:-80}" "${2:-25}" "$work" || return 1
+  run "$demo"
+  if ((${1:-80} >= 80 && ${2:-25} >= 25)); then wait_for "DEMO DEL TERMINAL"; fi
+}
+
+echo "== colours and glyphs"
+start_demo
+expect_cells 1 1 "DEMO DEL TERMINAL" "15/1"
+column=1
+for colour in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
+  expect_cells 3 $column "##" "$colour/0"
+  column=$((column + 2))
+done
+expect_cells 4 1 "[]" "15/0"
+expect_cells 4 3 "[]" "15/1"
+expect_cells 4 9 "[]" "15/4"
+expect_cells 5 1 "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂░▒▓╔═╗ñÑ" "7/0"
+
+echo "== blink at the PC's rate while waiting"
+seen_on=0 seen_off=0
+for _ in $(seq 30); do
+  got=$(cells 6 1 8)
+  [[ ${got%%$'\n'*} == "PARPADEO" ]] && seen_on=1
+  [[ ${got%%$'\n'*} == "        " ]] && seen_off=1
+  sleep 0.05
+done
+((seen_on && seen_off)) || fail "PARPADEO did not blink (on $seen_on, off $seen_off)"
+
+echo "== the clock advances with no key pressed"
+first=$(cells 2 70 8 | head -1)
+[[ $first =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || fail "no clock at row 2 column 70: '$first'"
+sleep 1.2
+[[ $(cells 2 70 8 | head -1) != "$first" ]] || fail "the clock stayed at $first"
+
+echo "== keys"
+# key name for send-keys, then what the demo echoes on row 10 from column 8
+while read -r key echo; do
+  keys "$key"
+  expect_cells_within 2 10 8 "$echo"
+done <<'KEYS'
+ñ CHR 164
+Ñ CHR 165
+a CHR 97
+Enter CHR 13
+Escape CHR 27
+Tab CHR 9
+BSpace CHR 8
+F1 EXT 59
+F10 EXT 68
+F12 EXT 134
+Left EXT 75
+Home EXT 71
+End EXT 79
+PPage EXT 73
+NPage EXT 81
+IC EXT 82
+DC EXT 83
+KP4 EXT 75
+KP6 EXT 77
+KP7 EXT 71
+KP0 EXT 82
+C-a CHR 1
+KEYS
+expect_cells 11 1 "ULTIMA: a"
+keys €
+sleep 0.3
+expect_cells 10 8 "CHR 1 "
+# Keypad 8 and 2 and the arrows fire the traps (trap 11 and 14).
+for key in KP8 KP2 Up Down; do
+  keys "$key"
+  case $key in KP8 | Up) want="TRAMPA 11" ;; *) want="TRAMPA 14" ;; esac
+  expect_cells_within 2 12 1 "$want"
+  keys a # between two presses of the same trap
+done
+
+echo "== a lone Esc arrives at once"
+keys x
+expect_cells_within 2 10 8 "CHR 120"
+start=$(date +%s%N)
+keys Escape
+expect_cells_within 2 10 8 "CHR 27"
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+((elapsed_ms < 400)) || fail "Esc took $elapsed_ms ms"
+
+echo "== too small a terminal, then resized back"
+tm resize-window -t e2e -x 70 -y 20
+wait_for "Amplíe la ventana a 80x25 caracteres como mínimo."
+tm resize-window -t e2e -x 80 -y 25
+wait_for "DEMO DEL TERMINAL"
+expect_cells 10 1 "TECLA: CHR 27"
+expect_cells 11 1 "ULTIMA: x"
+expect_cells 3 31 "##" "15/0"
+
+echo "== q (end_program) restores the terminal"
+keys q
+expect_restored 0
+
+echo "== Ctrl+C restores the terminal"
+start_demo
+keys C-c
+expect_restored 0
+
+for signal in TERM HUP INT; do
+  echo "== SIG$signal restores the terminal"
+  start_demo
+  kill -s $signal "$(program_pid terminal_demo)"
+  expect_restored 0
+done
+
+echo "== a crash (abort) restores the terminal"
+start_demo
+keys A
+expect_restored 134
+
+echo "== started in a 70x20 terminal"
+start_demo 70 20
+wait_for "Amplíe la ventana a 80x25 caracteres como mínimo."
+tm resize-window -t e2e -x 80 -y 25
+wait_for "DEMO DEL TERMINAL"
+keys C-c
+expect_restored 0
+
+echo "== not a terminal"
+out=$("$demo" </dev/null 2>&1 >/dev/null)
+status=$?
+((status != 0)) || fail "ran without a terminal"
+[[ $out == *"terminal"* ]] || fail "no message without a terminal: '$out'"
+
+finish

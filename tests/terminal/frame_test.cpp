@@ -1,0 +1,96 @@
+#include "console/terminal/frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include "console/palette.hpp"
+#include "console/timing.hpp"
+
+namespace radioexamen::console::terminal {
+namespace {
+
+std::size_t index_of(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * screen_columns + (column - 1));
+}
+
+TEST(RenderFrame, TextCellsAreCp437GlyphsInTheirColours) {
+  Screen screen;
+  screen.put_cell(1, 1, 0x01, make_attribute(yellow, blue));  // the smiley
+  screen.put_cell(1, 2, 0xA4, make_attribute(white, red));    // ñ
+  screen.put_cell(25, 80, 0xC9, make_attribute(light_grey, black));
+  const Frame frame = render_frame(screen, true);
+  EXPECT_EQ(frame[index_of(1, 1)], (FrameCell{U'\u263A', yellow, blue}));
+  EXPECT_EQ(frame[index_of(1, 2)], (FrameCell{U'ñ', white, red}));
+  EXPECT_EQ(frame[index_of(25, 80)], (FrameCell{U'╔', light_grey, black}));
+  // NUL shows as a blank.
+  EXPECT_EQ(frame[index_of(2, 1)].glyph, U' ');
+}
+
+TEST(RenderFrame, BlinkingCellShowsOnlyItsBackgroundInTheOffPhase) {
+  Screen screen;
+  screen.put_cell(3, 4, 'A', make_attribute(16 + white, green));
+  screen.put_cell(3, 5, 'B', make_attribute(white, green));
+  EXPECT_TRUE(has_blinking_cells(screen));
+  const Frame on = render_frame(screen, true);
+  const Frame off = render_frame(screen, false);
+  EXPECT_EQ(on[index_of(3, 4)].glyph, U'A');
+  EXPECT_EQ(off[index_of(3, 4)].glyph, U' ');
+  EXPECT_EQ(off[index_of(3, 4)].background, green);
+  EXPECT_EQ(off[index_of(3, 5)].glyph, U'B');
+  EXPECT_EQ(changed_cells(on, off), std::vector<std::size_t>{index_of(3, 4)});
+}
+
+TEST(RenderFrame, GraphicsCellsAreBrailleDotsOfTheirPixelBlocks) {
+  Screen screen;
+  screen.enter_mode(DisplayMode::graphics);
+  EXPECT_FALSE(has_blinking_cells(screen));
+  // Cell 1,1: a pixel in the top left 4x2 block (dot 1) and one in the bottom
+  // right block (dot 8). Cell 1,2: its right column's second block (dot 5),
+  // a pixel on an odd scan line.
+  const auto set_pixel = [&](int x, int y) {
+    screen.memory[graphics_line_offset(y) + static_cast<std::size_t>(x / 8)] |=
+        static_cast<std::uint8_t>(0x80 >> (x % 8));
+  };
+  set_pixel(3, 1);
+  set_pixel(7, 7);
+  set_pixel(12, 3);
+  const Frame frame = render_frame(screen, true);
+  EXPECT_EQ(frame[index_of(1, 1)], (FrameCell{U'\u2881', white, black}));
+  EXPECT_EQ(frame[index_of(1, 2)], (FrameCell{U'\u2810', white, black}));
+  EXPECT_EQ(frame[index_of(2, 1)].glyph, U' ');
+}
+
+TEST(ChangedCells, ListsOnlyTheCellsThatDiffer) {
+  Screen screen;
+  const Frame before = render_frame(screen, true);
+  EXPECT_TRUE(changed_cells(before, before).empty());
+  // The clock's seconds: one or two cells a second.
+  screen.put_cell(2, 77, '5', make_attribute(light_grey, black));
+  screen.put_cell(2, 78, '9', make_attribute(light_grey, black));
+  screen.put_cell(7, 5, ' ', make_attribute(white, red));  // same blank, new colour
+  EXPECT_EQ(changed_cells(before, render_frame(screen, true)),
+            (std::vector<std::size_t>{index_of(2, 77), index_of(2, 78), index_of(7, 5)}));
+}
+
+TEST(Blink, FollowsThePcRateAcrossPeriods) {
+  const std::int64_t period = cycles_from_seconds(blink_period_seconds);
+  const std::int64_t half = period / 2;
+  struct Case {
+    const char* name;
+    std::int64_t now;
+    bool visible;
+    std::int64_t next_change;
+  };
+  for (const Case& c :
+       {Case{"start", 0, true, half}, Case{"before_half", half - 1, true, half},
+        Case{"at_half", half, false, period}, Case{"end_of_period", period - 1, false, period},
+        Case{"tenth_period", 10 * period + 1, true, 10 * period + half}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(blink_visible_at(c.now), c.visible);
+    EXPECT_EQ(next_blink_change(c.now), c.next_change);
+  }
+  // About 1.9 blinks a second.
+  EXPECT_NEAR(seconds_from_cycles(period), 0.533, 0.001);
+}
+
+}  // namespace
+}  // namespace radioexamen::console::terminal
