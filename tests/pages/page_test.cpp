@@ -55,6 +55,7 @@ std::string shell_quoted(const fs::path& path) {
   return "'" + path.string() + "'";
 }
 
+// The non-empty parts of `text` between separators.
 std::vector<std::string> split(std::string_view text, char separator) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -65,6 +66,19 @@ std::vector<std::string> split(std::string_view text, char separator) {
     start = end + 1;
   }
   return parts;
+}
+
+// The lines of a program's output, blank ones included.
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 std::vector<std::uint8_t> file_bytes(const fs::path& path) {
@@ -142,7 +156,7 @@ std::optional<CompiledPage> compile(const std::string& source, const Scratch& sc
       ADD_FAILURE() << "dntool text " << source << " failed:\n" << text.output;
       return std::nullopt;
     }
-    page.rows = split(text.output, '\n');
+    page.rows = lines_of(text.output);
   }
   return page;
 }
@@ -373,7 +387,15 @@ TEST_P(ProgramPage, IsThereAndKeepsTheDesign) {
     EXPECT_EQ(page->character_at(row, 80), U'║');
     EXPECT_EQ(page->attribute_at(row, 1), frame_attribute);
     EXPECT_EQ(page->attribute_at(row, 80), frame_attribute);
+    EXPECT_EQ(page->character_at(row, 2), U' ') << "the body starts at column 3";
+    EXPECT_EQ(page->character_at(row, 79), U' ') << "the body ends at column 78";
   }
+  // Dark blue on black cannot be read.
+  for (int row = 1; row <= screen_rows; ++row)
+    for (int column = 1; column <= screen_columns; ++column)
+      if (page->character_at(row, column) != U' ' &&
+          (page->attribute_at(row, column) & 0x7F) == 0x01)
+        ADD_FAILURE() << "dark blue on black at row " << row << ", column " << column;
   EXPECT_EQ(page->rows[24], std::string(screen_columns, ' ')) << "row 25 stays blank";
 
   const std::string footer = page->rows[23];
@@ -383,14 +405,16 @@ TEST_P(ProgramPage, IsThereAndKeepsTheDesign) {
     int column = static_cast<int>(code_points(footer.substr(0, at)).size()) + 1;
     EXPECT_EQ(page->attribute_at(24, column), key_attribute) << "the key of \"" << words << "\"";
   };
+  auto expect_text = [&](const std::string& words) {
+    EXPECT_NE(footer.find(words), std::string::npos)
+        << "footer \"" << footer << "\" lacks \"" << words << "\"";
+  };
   switch (expected.footer) {
     case Footer::ring:
       expect_key("ESPACIO: página siguiente");
       expect_key("Esc: volver al menú");
-      EXPECT_NE(footer.find("página " + std::to_string(expected.number) + " de " +
-                            std::to_string(expected.count)),
-                std::string::npos)
-          << "footer \"" << footer << "\"";
+      expect_text("página " + std::to_string(expected.number) + " de " +
+                  std::to_string(expected.count));
       break;
     case Footer::single:
       expect_key("Esc: volver al menú");
