@@ -133,15 +133,17 @@ class NoDisplay : public Display {
   void bell() override {}
 };
 
-// Under AddressSanitizer every throw costs some 20 microseconds (the unwinder
-// and the stack unpoisoning), so that build makes a tenth of the runs.
+// Every run throws a continuation through the handler's frames. Unwinding
+// costs about 10 microseconds a throw in a debug build and 16 under
+// AddressSanitizer, so that build makes 150000 runs (some 2.5 s), the others a
+// million.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long long_run_handler_runs = 100'000;
+constexpr long long_run_handler_runs = 150'000;
 #else
 constexpr long long_run_handler_runs = 1'000'000;
 #endif
 
-TEST(LongRun, AMillionHandlersContinuingAtAPointKeepTheStackDepth) {
+TEST(LongRun, HandlersContinuingAtAPointKeepTheStackDepth) {
   constexpr long runs_wanted = long_run_handler_runs;
   headless::VirtualClock clock;
   PressEveryCall input;

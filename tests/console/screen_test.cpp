@@ -239,6 +239,23 @@ TEST(Modes, EachClearsTheMemoryItShowsAndHomesTheCursor) {
   EXPECT_EQ(c.screen().cursor.column, 1);
 }
 
+TEST(PlaceCursor, KeepsWhatIsOmitted) {
+  HeadlessConsole hc;
+  Console& c = hc.console();
+  const Cursor& cursor = c.screen().cursor;
+  c.place_cursor(21, 71, true, 6, 7);
+  c.hide_cursor();
+  EXPECT_EQ(cursor.row, 21);
+  EXPECT_EQ(cursor.column, 71);
+  EXPECT_FALSE(cursor.visible);
+  c.place_cursor(3);
+  EXPECT_EQ(cursor.row, 3);
+  EXPECT_EQ(cursor.column, 71);
+  EXPECT_FALSE(cursor.visible);
+  EXPECT_EQ(cursor.first_line, 6);
+  EXPECT_EQ(cursor.last_line, 7);
+}
+
 TEST(Colours, OutOfRangeValuesAreError5AndChangeNothing) {
   HeadlessConsole hc;
   Console& c = hc.console();

@@ -125,6 +125,25 @@ TEST_F(Tones, DurationErrorsComeAtOnceAndChangeNothingQueued) {
   EXPECT_EQ(played(), (std::vector<Sound>{{700, 66}, {900, 66}})) << describe(hc.sounds());
 }
 
+TEST_F(Tones, NoHandlerRunsWhileToneOrBellWaits) {
+  int runs = 0, runs_after_tone = -1, runs_after_bell = -1, runs_at_end = -1;
+  c().trap_on(trap::f1);
+  c().set_trap_handler(trap::f1, [&] { ++runs; });
+  hc.at(0.05).extended(scan::f1).at(0.15).extended(scan::f1);
+  hc.run([&] {
+    c().tone(700, 2);
+    c().tone(800, 2);  // waits until 0.11 s, F1 pressed during it
+    runs_after_tone = runs;
+    c().bell();  // waits until 0.23 s, F1 pressed again
+    runs_after_bell = runs;
+    c().service_traps();
+    runs_at_end = runs;
+  });
+  EXPECT_EQ(runs_after_tone, 0);
+  EXPECT_EQ(runs_after_bell, 1);  // the bell's own service point, before its wait
+  EXPECT_EQ(runs_at_end, 2);
+}
+
 TEST(ToneLength, IsNPlusHalfNStepsCappedAt65535) {
   struct Case {
     float duration_ticks;
