@@ -25,7 +25,7 @@ Audio::Audio(Clock& clock) : clock_(clock), clocked_(clock) {
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = buffer_samples;
-  wanted.callback = &Audio::fill;
+  wanted.callback = &Audio::callback;
   wanted.userdata = this;
   // No changes allowed: SDL converts to whatever the device takes. The
   // device opens paused; attach() starts it.
@@ -49,11 +49,17 @@ void Audio::attach(ToneEngine& engine) {
     return;
   }
   SDL_LockAudioDevice(device_);
-  engine_ = &engine;
   player_.attach(engine, now_steps());
   SDL_UnlockAudioDevice(device_);
   paused_ = false;
   SDL_PauseAudioDevice(device_, 0);
+}
+
+void Audio::detach() {
+  if (device_ == 0) return;
+  SDL_LockAudioDevice(device_);
+  player_.detach();
+  SDL_UnlockAudioDevice(device_);
 }
 
 void Audio::sync() {
@@ -67,7 +73,7 @@ void Audio::tone_queued() {
   if (device_ != 0 && paused_.exchange(false)) SDL_PauseAudioDevice(device_, 0);
 }
 
-void Audio::fill(void* self, std::uint8_t* stream, int length_bytes) {
+void Audio::callback(void* self, std::uint8_t* stream, int length_bytes) {
   // Mono signed 16-bit: the buffer SDL hands over is aligned for its format.
   auto* samples = reinterpret_cast<std::int16_t*>(stream);
   static_cast<Audio*>(self)->fill(

@@ -6,10 +6,12 @@
 //
 // The stream pauses after a few seconds in which nothing sounded and resumes
 // as soon as a tone is queued. SDL is kept quiet (no log output, no signal
-// handlers of its own); it may be the only thing here that would print.
+// handlers of its own). The clock is read on the stream's thread as well as
+// the program's.
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 
 #include "console/audio/tone_player.hpp"
 #include "console/platform.hpp"
@@ -28,6 +30,10 @@ class Audio final : public ToneOutput {
   Audio& operator=(const Audio&) = delete;
 
   void attach(ToneEngine& engine) override;
+  // Stops the stream's use of the engine. The stream runs on a thread of its
+  // own: call this before the engine (the console that owns it) is destroyed,
+  // since the console outlives no part of its platform.
+  void detach();
   // With a device: takes the engine's steps up to the present (the stream
   // plays them a few milliseconds later). Without: ClockedToneOutput.
   void sync() override;
@@ -37,7 +43,7 @@ class Audio final : public ToneOutput {
   bool paused() const { return paused_.load(); }
 
  private:
-  static void fill(void* self, std::uint8_t* stream, int length_bytes);
+  static void callback(void* self, std::uint8_t* stream, int length_bytes);
   void fill(std::span<std::int16_t> out);
   void pause_while_idle();
   std::int64_t now_steps();
@@ -45,8 +51,7 @@ class Audio final : public ToneOutput {
   Clock& clock_;
   ClockedToneOutput clocked_;
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 for none
-  ToneEngine* engine_ = nullptr;
-  TonePlayer player_;  // the callback's, but for attach and advance_to
+  TonePlayer player_;         // the callback's, but for attach and advance_to
   std::atomic<bool> paused_{false};
 };
 

@@ -38,7 +38,14 @@ void StepFeed::begin_buffer(std::int64_t now_steps) {
   // behind steps still to play plays them late rather than lose them.
   const bool nothing_before_target =
       next_to_take_ >= target && (count_ == 0 || taken_[first_].step >= target);
-  if (idle_locked() || (nothing_before_target && next_to_play_ < target)) next_to_play_ = target;
+  if (idle_locked()) {
+    // A tone queued next starts from here at the earliest, not from whenever
+    // the engine last ran.
+    next_to_take_ = std::max(next_to_take_, target);
+    next_to_play_ = target;
+  } else if (nothing_before_target && next_to_play_ < target) {
+    next_to_play_ = target;
+  }
 }
 
 StepOutput StepFeed::next_step() {

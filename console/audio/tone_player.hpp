@@ -78,7 +78,7 @@ class TonePlayer {
   static constexpr std::int64_t pause_after_samples = 3 * sample_rate_hz;
 
   void attach(ToneEngine& engine, std::int64_t now_steps) { feed_.emplace(engine, now_steps); }
-  bool attached() const { return feed_.has_value(); }
+  void detach() { feed_.reset(); }
 
   // Program side.
   void advance_to(std::int64_t now_steps);

@@ -87,6 +87,7 @@ TEST(Audio, TheStreamPlaysTheEnginePausesWhenIdleAndResumesForATone) {
   audio.tone_queued();
   EXPECT_FALSE(audio.paused());
   EXPECT_TRUE(within(std::chrono::seconds(2), [&] { return !engine.running(); }));
+  audio.detach();  // the engine goes first
 }
 
 }  // namespace
