@@ -66,15 +66,19 @@ TEST_F(Tones, ZeroDurationCutsALongToneAtOnce) {
   EXPECT_FALSE(c().tone_engine().running());
 }
 
-TEST_F(Tones, DurationsBelowHalfAStepUnitSoundNothing) {
-  std::int64_t returned_at = -1;
+TEST_F(Tones, DurationsBelowHalfAStepUnitSoundNothingAndDoNotWait) {
+  std::int64_t alone_at = -1, behind_a_tone_at = -1;
   hc.run([&] {
     c().tone(700, 0.01f);
-    returned_at = hc.clock().now_cycles();
+    alone_at = hc.clock().now_cycles();
+    c().tone(800, 2);
+    c().tone(900, 0.01f);  // the 800 Hz tone still has 65 steps to go
+    behind_a_tone_at = hc.clock().now_cycles();
     idle_until(0.5);
   });
-  EXPECT_EQ(returned_at, 0);
-  EXPECT_TRUE(played().empty()) << describe(hc.sounds());
+  EXPECT_EQ(alone_at, 0);
+  EXPECT_EQ(behind_a_tone_at, 0);
+  EXPECT_EQ(played(), (std::vector<Sound>{{800, 66}})) << describe(hc.sounds());
 }
 
 TEST_F(Tones, FrequencyRangeIsCheckedAfterTheWait) {
