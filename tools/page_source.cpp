@@ -352,7 +352,8 @@ class PbmReader {
                        " pixels");
       const char c = source_[pos_];
       if (c != '0' && c != '1') fail(pos_, std::string("'") + c + "' is not a pixel (0 or 1)");
-      if (c == '1') set_pixel(page, i % console::graphics_width, i / console::graphics_width);
+      // PBM's 1 is black: the screen lights the pixels that are 0.
+      if (c == '0') set_pixel(page, i % console::graphics_width, i / console::graphics_width);
       ++pos_;
     }
   }
@@ -368,8 +369,8 @@ class PbmReader {
                      std::to_string(needed) + " bytes");
     for (int y = 0; y < console::graphics_height; ++y)
       for (std::size_t i = 0; i < row_bytes; ++i)
-        page[console::graphics_line_offset(y) + i] =
-            static_cast<std::uint8_t>(source_[pos_ + y * row_bytes + i]);
+        page[console::graphics_line_offset(y) + i] = static_cast<std::uint8_t>(
+            ~static_cast<unsigned char>(source_[pos_ + y * row_bytes + i]));
   }
 
   std::string_view source_;

@@ -4,7 +4,8 @@
 // A text page (".page") is the 25 x 80 characters of the screen in UTF-8 and
 // a second layer of legend letters giving each cell its colours (format in
 // data/README.md). A graphics page (".pbm") is a 640 x 200 one-bit image,
-// plain P1 or raw P4, where 1 is a white pixel on the screen.
+// plain P1 or raw P4, that looks in an image viewer as it does on the
+// screen: PBM's 1 (black) is a clear pixel, 0 (white) a lit one.
 //
 // Both compile to the screen-memory bytes the programs load: 4000 bytes of
 // (character, attribute) cells, or the 16384 bytes of the interleaved

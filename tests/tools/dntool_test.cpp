@@ -113,8 +113,8 @@ TEST_F(Dntool, PngIs640By400) {
 }
 
 TEST_F(Dntool, GraphicsPageCompilesToTheWholeMemory) {
-  std::string raster(80 * 200, '\0');
-  raster[80] = '\x80';  // pixel (0, 1)
+  std::string raster(80 * 200, '\xFF');  // black
+  raster[80] = '\x7F';                   // but pixel (0, 1), white: lit on the screen
   const fs::path image = dir_ / "M.DN";
   ASSERT_EQ(run("compile " + quoted(write("m.pbm", "P4\n640 200\n" + raster)) + " " + quoted(image))
                 .status,

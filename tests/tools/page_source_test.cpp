@@ -222,11 +222,12 @@ TEST(PageSource, DamagedSourcesCompileOrFailCleanly) {
 // ---------------------------------------------------------------------------
 // Graphics pages.
 
-// A 640 x 200 PBM with the listed pixels white (1).
+// A 640 x 200 PBM, black (1) but for the listed pixels, which are white (0):
+// on the screen those are the lit ones.
 std::string plain_pbm(const std::vector<std::pair<int, int>>& white) {
-  std::string bits(640 * 200, '0');
+  std::string bits(640 * 200, '1');
   for (auto [x, y] : white)
-    bits[y * 640 + x] = '1';
+    bits[y * 640 + x] = '0';
   std::string source = "P1\n# a map\n640 200\n";
   for (int y = 0; y < 200; ++y)
     source += bits.substr(y * 640, 640) + "\n";
@@ -234,9 +235,9 @@ std::string plain_pbm(const std::vector<std::pair<int, int>>& white) {
 }
 
 std::string raw_pbm(const std::vector<std::pair<int, int>>& white) {
-  std::string raster(80 * 200, '\0');
+  std::string raster(80 * 200, '\xFF');
   for (auto [x, y] : white)
-    raster[y * 80 + x / 8] |= static_cast<char>(0x80 >> (x % 8));
+    raster[y * 80 + x / 8] &= static_cast<char>(~(0x80 >> (x % 8)));
   return "P4 640 200\n" + raster;
 }
 
