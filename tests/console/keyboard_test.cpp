@@ -162,7 +162,7 @@ TEST(UpperCase, ChangesOnlyTheLettersAToZ) {
   EXPECT_TRUE(upper_case(Key()).empty());
 }
 
-// A program on the headless console with F1 (trap 1) armed.
+// A program on the headless console, counting the runs of its trap handlers.
 class Traps : public ::testing::Test {
  protected:
   Console& c() { return hc.console(); }
@@ -250,7 +250,7 @@ TEST_F(Traps, TwoDueTrapsRunOnePerServicePoint) {
   std::string order;
   arm(trap::f1, [&] { order += "1"; });
   arm(trap::f2, [&] { order += "2"; });
-  hc.extended(scan::f1).extended(0x3C);
+  hc.extended(scan::f1).extended(0x3C);  // F1, F2
   hc.run([&] {
     c().poll_key();
     EXPECT_EQ(order.size(), 1u);

@@ -213,6 +213,24 @@ TEST(GraphicsText, IsDrawnInTheCgaShapesOnTheInterleavedPage) {
   EXPECT_EQ(s.cursor.column, 5);
 }
 
+TEST(GraphicsText, BlockAndLineShapesReachTheEdgesOfTheirCell) {
+  const auto& full = cga_glyphs_8x8[0xDB];     // █
+  const auto& across = cga_glyphs_8x8[0xC4];   // ─
+  const auto& upright = cga_glyphs_8x8[0xB3];  // │
+  const auto& lower = cga_glyphs_8x8[0xDC];    // ▄
+  for (int line = 0; line < 8; ++line) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(full[line], 0xFF);
+    EXPECT_EQ(upright[line], upright[0]);
+    EXPECT_EQ(lower[line], line < 4 ? 0x00 : 0xFF);
+  }
+  EXPECT_NE(upright[0], 0);
+  EXPECT_EQ(std::count(across.begin(), across.end(), 0xFF), 1);
+  EXPECT_EQ(std::count(across.begin(), across.end(), 0x00), 7);
+  EXPECT_TRUE(std::all_of(cga_glyphs_8x8[' '].begin(), cga_glyphs_8x8[' '].end(),
+                          [](auto b) { return b == 0; }));
+}
+
 TEST(Modes, EachClearsTheMemoryItShowsAndHomesTheCursor) {
   HeadlessConsole hc;
   Console& c = hc.console();
