@@ -307,6 +307,20 @@ INSTANTIATE_TEST_SUITE_P(Data, PageSource, ::testing::ValuesIn(all_sources()),
                          [](const auto& info) { return name_of(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PageSource);
 
+// hunspell reads a personal word list as one word a line; a blank or a second
+// word on a line would silently match nothing.
+TEST(WordLists, HoldOneWordALine) {
+  if (!fs::is_directory(data_dir / "words")) GTEST_SKIP() << "no word lists";
+  for (const auto& entry : fs::directory_iterator(data_dir / "words")) {
+    if (entry.path().extension() != ".txt") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+      EXPECT_TRUE(!line.empty() && line.find_first_of(" \t\r") == std::string::npos)
+          << entry.path().filename().string() << ":" << number << ": \"" << line << "\"";
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The pages the programs load, with the footer each must show.
 
