@@ -120,6 +120,31 @@ TEST_F(Runner, AHandlerThatContinuesAtAPointAbandonsTheRunningLoop) {
   EXPECT_EQ(c().keyboard().trap(trap::f1).state, TrapState::on);
 }
 
+TEST_F(Runner, AnErrorInsideATrapHandlerEndsTheHandlerAndReachesTheErrorHandler) {
+  int number = 0;
+  bool handler_went_on = false;
+  TrapState state_in_error_handler = TrapState::off;
+  c().trap_on(trap::down);
+  c().set_trap_handler(trap::down, [&] {
+    c().set_colour(7, 16);
+    handler_went_on = true;
+  });
+  hc.extended(scan::down);
+  const auto result = hc.run([&] {
+    c().install_error_handler([&] {
+      number = c().error_number();
+      state_in_error_handler = c().keyboard().trap(trap::down).state;
+      c().end_program();
+    });
+    for (;;)
+      c().poll_key();
+  });
+  EXPECT_EQ(number, error::illegal_argument);
+  EXPECT_FALSE(handler_went_on);
+  EXPECT_EQ(state_in_error_handler, TrapState::on);
+  EXPECT_FALSE(result.fatal_error);
+}
+
 // Delivers one F1 press at every delivery: every service point has a due press.
 class PressEveryCall : public KeyInput {
  public:
