@@ -33,19 +33,18 @@ void StepFeed::advance_locked(std::int64_t to_step, bool stop_when_accepting) {
 void StepFeed::begin_buffer(std::int64_t now_steps) {
   std::lock_guard lock(mutex_);
   const auto target = now_steps - lag_steps;
-  // Realign only across steps taken in which nothing sounds: forwards when
-  // the stream has fallen behind, either way when all is quiet. A stream
-  // behind steps still to play plays them late rather than lose them.
-  const bool nothing_before_target =
-      next_to_take_ >= target && (count_ == 0 || taken_[first_].step >= target);
   if (idle_locked()) {
-    // A tone queued next starts from here at the earliest, not from whenever
-    // the engine last ran.
+    // All quiet: realign either way. A tone queued next starts from here at
+    // the earliest, not from whenever the engine last ran.
     next_to_take_ = std::max(next_to_take_, target);
     next_to_play_ = target;
-  } else if (nothing_before_target && next_to_play_ < target) {
-    next_to_play_ = target;
+    return;
   }
+  // Behind (a stream that resumed, or runs slow): skip forwards over steps
+  // taken in which nothing sounded, up to the first one that did. Steps that
+  // sounded are played late rather than lost.
+  const auto first_unplayed = count_ > 0 ? taken_[first_].step : next_to_take_;
+  next_to_play_ = std::max(next_to_play_, std::min(target, first_unplayed));
 }
 
 StepOutput StepFeed::next_step() {

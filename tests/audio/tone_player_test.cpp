@@ -35,6 +35,7 @@ struct Timing {
   std::int64_t wake_delay_cycles = 0;    // how late the program wakes from a wait
   double stream_rate = 1.0;              // the device's clock against the system's
   int buffer_samples = 256;
+  std::int64_t resume_delay_cycles = 0;  // from tone_queued() to the paused stream's next buffer
 };
 
 // The program's console on a simulated device, in virtual time: while the
@@ -43,16 +44,24 @@ struct Timing {
 class SimulatedDevice : public ToneOutput, public KeyInput, public Display {
  public:
   explicit SimulatedDevice(Timing timing)
-      : timing_(timing), console_({&clock_, this, this, this}, DataRoot(".")) {}
+      : timing_(timing),
+        run_start_(timing.first_buffer_cycles),
+        console_({&clock_, this, this, this}, DataRoot(".")) {}
 
   Console& console() { return console_; }
   const Samples& samples() const { return samples_; }
+  bool paused() const { return paused_; }
   // Moves time on with the program idle.
   void idle_for(double seconds) { run_until(clock_.now + cycles_from_seconds(seconds)); }
 
   void attach(ToneEngine& engine) override { player_.attach(engine, now_steps()); }
   void sync() override { player_.advance_to(now_steps()); }
-  void tone_queued() override {}
+  void tone_queued() override {
+    if (!paused_) return;
+    paused_ = false;
+    run_start_ = clock_.now + timing_.resume_delay_cycles;
+    run_buffers_ = 0;
+  }
   void deliver(KeySink&, std::int64_t max_wait_cycles) override {
     run_until(clock_.now + max_wait_cycles + timing_.wake_delay_cycles);
   }
@@ -63,17 +72,17 @@ class SimulatedDevice : public ToneOutput, public KeyInput, public Display {
  private:
   std::int64_t now_steps() const { return steps_from_cycles(clock_.now); }
   std::int64_t next_buffer_cycles() const {
-    const double seconds = static_cast<double>(buffers_ * timing_.buffer_samples) / sample_rate_hz /
-                           timing_.stream_rate;
-    return timing_.first_buffer_cycles + cycles_from_seconds(seconds);
+    const double seconds = static_cast<double>(run_buffers_ * timing_.buffer_samples) /
+                           sample_rate_hz / timing_.stream_rate;
+    return run_start_ + cycles_from_seconds(seconds);
   }
   void run_until(std::int64_t cycles) {
-    for (auto due = next_buffer_cycles(); due <= cycles; due = next_buffer_cycles()) {
+    for (auto due = next_buffer_cycles(); !paused_ && due <= cycles; due = next_buffer_cycles()) {
       clock_.now = std::max(clock_.now, due);
       const auto at = samples_.size();
       samples_.resize(at + static_cast<std::size_t>(timing_.buffer_samples));
-      player_.render(std::span(samples_).subspan(at), now_steps());
-      ++buffers_;
+      paused_ = player_.render(std::span(samples_).subspan(at), now_steps());
+      ++run_buffers_;
     }
     clock_.now = std::max(clock_.now, cycles);
   }
@@ -81,9 +90,11 @@ class SimulatedDevice : public ToneOutput, public KeyInput, public Display {
   Timing timing_;
   FakeClock clock_;
   TonePlayer player_;
+  std::int64_t run_start_;  // when the stream asked for the first buffer since it last resumed
+  std::int64_t run_buffers_ = 0;
+  bool paused_ = false;
   Console console_;
   Samples samples_;
-  std::int64_t buffers_ = 0;
 };
 
 // Where each step of a run starting at stream step `first_step` begins.
@@ -95,8 +106,8 @@ struct Grid {
 // A run starts on a step boundary with a sample of exactly 0 (the wave's
 // rising zero crossing): its step is the one that starts just before the
 // first sound.
-Grid grid_of_first_sound(const Samples& s) {
-  const auto it = std::find_if(s.begin(), s.end(), [](std::int16_t v) { return v != 0; });
+Grid grid_of_first_sound(const Samples& s, std::int64_t from = 0) {
+  const auto it = std::find_if(s.begin() + from, s.end(), [](std::int16_t v) { return v != 0; });
   const auto first = it - s.begin();
   std::int64_t step = first * step_samples_denominator / step_samples_numerator;
   while (step_start_sample(step + 1) < first)
@@ -117,30 +128,55 @@ const std::array<Timing, 6> timings{{
     {"device clock 0.1 % slow, 512-sample buffers", samples(50), 0, 0.999, 512},
 }};
 
+// 700 Hz for 2 ticks, silence for 2, 700 Hz for 6, from the console.
+void play_tone_silence_tone(SimulatedDevice& device) {
+  device.console().tone(700, 2);  // 66 steps
+  device.console().tone(0, 2);    // 66
+  device.console().tone(700, 6);  // 198
+  device.console().bell();
+  device.idle_for(0.2);
+}
+
+// 66 steps of sound, 66 of exact silence, 198 of sound, then silence.
+void expect_tone_silence_tone(const Samples& s, Grid grid) {
+  const int period = sample_rate_hz / 700 + 1;
+  EXPECT_GE(weakest_window(s, grid.at(0) + ToneSynth::rise_samples, grid.at(66) - 100, period),
+            full_level);
+  EXPECT_NE(peak(s, grid.at(66) - 3, grid.at(66)), 0);
+  EXPECT_TRUE(all_zero(s, grid.at(66), grid.at(132)));
+  EXPECT_NE(peak(s, grid.at(132), grid.at(132) + 3), 0);
+  EXPECT_GE(weakest_window(s, grid.at(132) + ToneSynth::rise_samples, grid.at(330) - 100, period),
+            full_level);
+  EXPECT_NE(peak(s, grid.at(330) - 3, grid.at(330)), 0);
+  EXPECT_TRUE(all_zero(s, grid.at(330), static_cast<std::int64_t>(s.size())));
+}
+
 TEST(TonePlayer, ToneSilenceToneFromTheConsoleWithoutGaps) {
   for (const auto& timing : timings) {
     SCOPED_TRACE(timing.name);
     SimulatedDevice device(timing);
     device.idle_for(0.05);
-    device.console().tone(700, 2);  // 66 steps
-    device.console().tone(0, 2);    // 66
-    device.console().tone(700, 6);  // 198
-    device.console().bell();
-    device.idle_for(0.2);
+    play_tone_silence_tone(device);
+    const auto grid = grid_of_first_sound(device.samples());
+    EXPECT_TRUE(all_zero(device.samples(), 0, grid.at(0)));
+    expect_tone_silence_tone(device.samples(), grid);
+  }
+}
 
-    const auto& s = device.samples();
-    const auto grid = grid_of_first_sound(s);
-    const int period = sample_rate_hz / 700 + 1;
-    EXPECT_TRUE(all_zero(s, 0, grid.at(0)));
-    EXPECT_GE(weakest_window(s, grid.at(0) + ToneSynth::rise_samples, grid.at(66) - 100, period),
-              full_level);
-    EXPECT_NE(peak(s, grid.at(66) - 3, grid.at(66)), 0);
-    EXPECT_TRUE(all_zero(s, grid.at(66), grid.at(132)));
-    EXPECT_NE(peak(s, grid.at(132), grid.at(132) + 3), 0);
-    EXPECT_GE(weakest_window(s, grid.at(132) + ToneSynth::rise_samples, grid.at(330) - 100, period),
-              full_level);
-    EXPECT_NE(peak(s, grid.at(330) - 3, grid.at(330)), 0);
-    EXPECT_TRUE(all_zero(s, grid.at(330), static_cast<std::int64_t>(s.size())));
+TEST(TonePlayer, ATonePlaysAtOnceAndExactlyWhenTheStreamResumes) {
+  for (const auto resume_delay : {0 * ms, 5 * ms, 20 * ms}) {
+    SCOPED_TRACE("stream resumes after " + std::to_string(resume_delay / ms) + " ms");
+    Timing timing = timings[1];
+    timing.resume_delay_cycles = resume_delay;
+    SimulatedDevice device(timing);
+    device.console().tone(700, 1);
+    device.idle_for(4);
+    ASSERT_TRUE(device.paused());
+    const auto resumed_at = static_cast<std::int64_t>(device.samples().size());
+    play_tone_silence_tone(device);
+    const auto grid = grid_of_first_sound(device.samples(), resumed_at);
+    EXPECT_LE(grid.at(0), resumed_at + step_start_sample(StepFeed::lag_steps + 4));
+    expect_tone_silence_tone(device.samples(), grid);
   }
 }
 
