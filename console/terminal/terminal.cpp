@@ -160,6 +160,9 @@ Terminal::Terminal(Clock& clock) : clock_(clock) {
   set_escdelay(escape_delay_ms);
   if (has_colors()) {
     start_color();
+    // Pair 0 stays the terminal's own colours (outside the 80x25 cells and
+    // after each update), which costs fewer bytes than forcing white on black.
+    use_default_colors();
     depth_ = depth_for_colour_count(COLORS);
   }
   for (const auto& [sequence, code] : keypad_sequences()) {

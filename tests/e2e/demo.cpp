@@ -1,9 +1,11 @@
 // terminal_demo: a small console program for the terminal's end-to-end tests.
 // It loads nothing; it shows the 16 colours, code-page-437 glyphs, a blinking
 // word and the clock, echoes every key it reads, reports traps 11 and 14,
-// and ends on "q" (end_program) or Ctrl+C. "A" aborts, to test the crash path.
+// and ends on "q" (end_program) or Ctrl+C. "A" aborts, to test the crash path;
+// "E" writes to stderr, which must not reach the screen.
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "console/console.hpp"
@@ -77,6 +79,7 @@ int main() {
       if (key.empty()) continue;
       if (key == 'q') console.end_program();
       if (key == 'A') std::abort();
+      if (key == 'E') std::cerr << "MENSAJE EN STDERR" << std::endl;
       console.set_colour(7, 0);
       console.place_cursor(10, 8);
       console.write_text(key_text(key) + "     ");
@@ -87,5 +90,6 @@ int main() {
     }
   });
   term.restore();
+  std::cerr << "demo: fin" << std::endl;
   return 0;
 }

@@ -23,6 +23,26 @@ expect_cells 4 3 "[]" "15/1"
 expect_cells 4 9 "[]" "15/4"
 expect_cells 5 1 "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂░▒▓╔═╗ñÑ" "7/0"
 
+# The same colours on a direct-colour, a 16-colour and an 8-colour terminal
+# (bright foregrounds in bold there).
+for term in tmux-direct xterm-16color screen; do
+  echo "== colours on $term"
+  tm send-keys -t e2e C-c
+  expect_restored 0
+  run "TERM=$term $demo"
+  wait_for "DEMO DEL TERMINAL"
+  column=1
+  for colour in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
+    expect_cells 3 $column "##" "$colour/0"
+    column=$((column + 2))
+  done
+  expect_cells 4 9 "[]" "15/4"
+done
+tm send-keys -t e2e C-c
+expect_restored 0
+run "$demo"
+wait_for "DEMO DEL TERMINAL"
+
 echo "== blink at the PC's rate while waiting"
 seen_on=0 seen_off=0
 for _ in $(seq 30); do
@@ -98,9 +118,16 @@ expect_cells 10 1 "TECLA: CHR 27"
 expect_cells 11 1 "ULTIMA: x"
 expect_cells 3 31 "##" "15/0"
 
-echo "== q (end_program) restores the terminal"
+echo "== stderr does not reach the screen while it is in use"
+keys E
+keys b
+expect_cells_within 2 10 8 "CHR 98"
+screen_text | grep -qF "MENSAJE EN STDERR" && fail "stderr reached the screen"
+
+echo "== q (end_program) restores the terminal, stderr too"
 keys q
 expect_restored 0
+wait_for "demo: fin"
 
 echo "== Ctrl+C restores the terminal"
 start_demo
