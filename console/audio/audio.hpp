@@ -4,14 +4,26 @@
 // differ), 256 samples (5.3 ms) a buffer. Without a device the engine runs
 // from the clock with the same timing, silently.
 //
-// The stream pauses after a few seconds in which nothing sounded and resumes
-// as soon as a tone is queued. SDL is kept quiet (no log output, no signal
-// handlers of its own). The clock is read on the stream's thread as well as
-// the program's.
+// Idle: after 3 s in which nothing sounded the stream pauses, and the next
+// tone resumes it at once. A paused SDL stream still wakes once a buffer to
+// write silence to the device, so after a longer quiet the device is closed
+// as well (no wake-ups at all), and opened again for the next tone, which
+// then starts a few milliseconds later than it would have.
+//
+//   playing --3 s quiet--> paused --close_after more--> closed
+//      ^                     |                            |
+//      +------- tone --------+----------- tone -----------+
+//
+// SDL is kept quiet (no log output, no signal handlers of its own). The
+// clock is read on the stream's thread as well as the program's.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <span>
+#include <thread>
 
 #include "console/audio/tone_player.hpp"
 #include "console/platform.hpp"
@@ -22,9 +34,10 @@ namespace radioexamen::console::audio {
 class Audio final : public ToneOutput {
  public:
   static constexpr int buffer_samples = 256;
+  static constexpr std::chrono::milliseconds default_close_after{10'000};
 
   // Opens the default device if it can; never throws for a missing one.
-  explicit Audio(Clock& clock);
+  explicit Audio(Clock& clock, std::chrono::milliseconds close_after = default_close_after);
   ~Audio() override;
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
@@ -37,22 +50,39 @@ class Audio final : public ToneOutput {
   // With a device: takes the engine's steps up to the present (the stream
   // plays them a few milliseconds later). Without: ClockedToneOutput.
   void sync() override;
+  // Resumes a paused stream, or opens the device again.
   void tone_queued() override;
-  bool has_device() const { return device_ != 0; }
-  // The stream is paused for being idle (always false without a device).
+
+  // A device opened at start (and may be closed for being idle).
+  bool has_device() const { return has_device_; }
+  // For being idle: the stream is paused; the device is closed.
   bool paused() const { return paused_.load(); }
+  bool closed() const;
 
  private:
   static void callback(void* self, std::uint8_t* stream, int length_bytes);
   void fill(std::span<std::int16_t> out);
   void pause_while_idle();
+  bool open_device();  // with mutex_ held
+  void close_when_idle();
   std::int64_t now_steps();
 
   Clock& clock_;
   ClockedToneOutput clocked_;
-  std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 for none
-  TonePlayer player_;         // the callback's, but for attach and advance_to
+  const std::chrono::milliseconds close_after_;
+  bool sdl_started_ = false;
+  bool has_device_ = false;  // else the engine runs from clocked_
+  ToneEngine* engine_ = nullptr;
+  TonePlayer player_;  // the callback's, but for attach, detach and advance_to
+
+  std::atomic<std::uint32_t> device_{0};  // SDL_AudioDeviceID; 0 while closed
   std::atomic<bool> paused_{false};
+  std::atomic<std::uint32_t> pauses_{0};  // counts pauses; the closer waits on it
+
+  mutable std::mutex mutex_;  // opening and closing the device
+  std::condition_variable resumed_;
+  bool quitting_ = false;
+  std::thread closer_;
 };
 
 }  // namespace radioexamen::console::audio

@@ -73,12 +73,12 @@ void TonePlayer::advance_to(std::int64_t now_steps) {
 }
 
 bool TonePlayer::render(std::span<std::int16_t> out, std::int64_t now_steps) {
-  if (!feed_) {
+  if (feed_) {
+    feed_->begin_buffer(now_steps);
+    synth_.render(out, *feed_);
+  } else {
     std::fill(out.begin(), out.end(), std::int16_t{0});
-    return false;
   }
-  feed_->begin_buffer(now_steps);
-  synth_.render(out, *feed_);
   if (!idle()) {
     idle_samples_ = 0;
     return false;

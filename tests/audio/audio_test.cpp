@@ -70,23 +70,26 @@ bool within(std::chrono::seconds limit, const auto& done) {
   return true;
 }
 
-TEST(Audio, TheStreamPlaysTheEnginePausesWhenIdleAndResumesForATone) {
+TEST(Audio, TheStreamPlaysPausesClosesWhenIdleAndComesBackForATone) {
   ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
   SystemClock clock;
-  Audio audio(clock);
+  Audio audio(clock, std::chrono::milliseconds(100));
   if (!audio.has_device()) GTEST_SKIP() << "this SDL has no dummy audio driver";
   ToneEngine engine;
   audio.attach(engine);
+  const auto play_a_tone = [&] {
+    engine.enqueue({700, 30});
+    audio.tone_queued();
+    EXPECT_FALSE(audio.paused());
+    EXPECT_FALSE(audio.closed());
+    EXPECT_TRUE(within(std::chrono::seconds(2), [&] { return !engine.running(); }));
+  };
 
-  engine.enqueue({700, 30});
-  audio.tone_queued();
-  EXPECT_TRUE(within(std::chrono::seconds(2), [&] { return !engine.running(); }));
-  EXPECT_TRUE(within(std::chrono::seconds(6), [&] { return audio.paused(); }));
-
-  engine.enqueue({700, 30});
-  audio.tone_queued();
-  EXPECT_FALSE(audio.paused());
-  EXPECT_TRUE(within(std::chrono::seconds(2), [&] { return !engine.running(); }));
+  play_a_tone();
+  EXPECT_TRUE(within(std::chrono::seconds(5), [&] { return audio.paused(); }));
+  play_a_tone();  // resumes
+  EXPECT_TRUE(within(std::chrono::seconds(5), [&] { return audio.closed(); }));
+  play_a_tone();   // opens the device again
   audio.detach();  // the engine goes first
 }
 
