@@ -14,8 +14,8 @@
 // stream plays each step `lag_steps` after the clock reached it, taking it
 // itself if the program has not (the program is busy elsewhere).
 //
-//   clock:    ...|k-1|k  |k+1|...      engine step k taken at clock step k
-//   stream:            ...|k-6|k-5|... plays step k when the clock is at k + 6
+//   clock at step c:   the program takes the engine's steps up to c,
+//                      the stream plays step c - 6 (taking it if none has)
 //
 // The stream's sample clock and the system clock drift apart by a few parts
 // in 10^5; the stream realigns to `now - lag_steps` while nothing sounds.
