@@ -27,7 +27,9 @@ start_shell() {
   tm kill-session -t e2e 2>/dev/null
   tm new-session -d -x "$1" -y "$2" -s e2e -c "$3" \
     "env -i PATH=/usr/bin:/bin HOME=$work TERM=tmux-256color LANG=C.UTF-8 \
-     ASAN_OPTIONS=detect_leaks=0 PS1='PROMPT\$ ' bash --norc --noprofile"
+     ASAN_OPTIONS=detect_leaks=0:log_path=$work/sanitizer \
+     UBSAN_OPTIONS=print_stacktrace=1:log_path=$work/sanitizer \
+     PS1='PROMPT\$ ' bash --norc --noprofile"
   wait_for 'PROMPT$' || return 1
   tm send-keys -t e2e "stty -g >$work/stty.before; clear" Enter
   wait_for_file "$work/stty.before"
@@ -86,11 +88,18 @@ expect_cells_within() {
   fail "row $2 column $3 never showed '$4' (last '${got%%$'\n'*}')"
 }
 
-# program_pid NAME: the pid of the program the shell runs.
+# program_pid NAME: the pid of the program the shell runs (read from /proc:
+# no procps needed).
 program_pid() {
-  local shell
+  local shell stat fields
   shell=$(tm display -p -t e2e '#{pane_pid}')
-  pgrep -P "$shell" -x "$1" | head -1
+  for stat in /proc/[0-9]*/stat; do
+    read -r -a fields <"$stat" 2>/dev/null || continue
+    if [[ ${fields[1]} == "($1)" && ${fields[3]} == "$shell" ]]; then
+      echo "${fields[0]}"
+      return
+    fi
+  done
 }
 
 # expect_restored STATUS: the program ended with STATUS and left the terminal
@@ -110,6 +119,12 @@ expect_restored() {
 }
 
 finish() {
+  # Sanitizer reports go to files: stderr is /dev/null while the screen is in use.
+  for report in "$work"/sanitizer.*; do
+    [[ -e $report ]] || continue
+    fail "sanitizer report $(basename "$report"):"
+    head -40 "$report"
+  done
   if ((failures > 0)); then
     echo "$failures check(s) failed"
     exit 1
