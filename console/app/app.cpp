@@ -27,6 +27,12 @@ int run(std::string_view program_name, std::string_view program_directory,
     // print may reach the screen.
     audio::Audio sound(clock);
     Console console(Platform{&clock, &*term, &*term, &sound}, std::move(data_root));
+    // The stream's thread stops using the console's tone engine before the
+    // console goes, on every way out of this block.
+    struct Detach {
+      audio::Audio& sound;
+      ~Detach() { sound.detach(); }
+    } detach{sound};
     result = program(console);
   }
   term->restore();
