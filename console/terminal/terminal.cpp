@@ -254,13 +254,13 @@ void Terminal::bell() {
 
 short Terminal::pair_for(int foreground, int background) {
   if (depth_ == ColourDepth::none) return 0;
-  short& pair = pairs_[static_cast<std::size_t>(foreground)][static_cast<std::size_t>(background)];
-  if (pair == 0 && next_pair_ < COLOR_PAIRS) {
-    const TerminalColour fg = terminal_colour(foreground, depth_);
-    const TerminalColour bg = terminal_colour(background, depth_);
-    if (init_extended_pair(next_pair_, fg.number, bg.number) == OK) pair = next_pair_++;
-  }
-  return pair;
+  const int fg = terminal_colour(foreground, depth_).number;
+  const int bg = terminal_colour(background, depth_).number;
+  const auto [it, made] = pairs_.try_emplace({fg, bg}, short{0});
+  // Past the terminal's last pair the cell keeps the terminal's own colours.
+  if (made && next_pair_ < COLOR_PAIRS && init_extended_pair(next_pair_, fg, bg) == OK)
+    it->second = next_pair_++;
+  return it->second;
 }
 
 void Terminal::put_cell(std::size_t index, const FrameCell& cell) {

@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "console/platform.hpp"
 #include "console/terminal/colours.hpp"
@@ -51,7 +53,9 @@ class Terminal final : public KeyInput, public Display {
   bool active_ = false;
   void* screen_ = nullptr;  // ncurses' SCREEN
   ColourDepth depth_ = ColourDepth::none;
-  std::array<std::array<short, 8>, 16> pairs_{};  // 0: not made yet
+  // Colour pairs made so far, by terminal colour numbers: on an eight-colour
+  // terminal a bright foreground shares the pair of its dark colour.
+  std::map<std::pair<int, int>, short> pairs_;
   short next_pair_ = 1;
 
   const Screen* last_screen_ = nullptr;
