@@ -2,15 +2,20 @@
 // It loads nothing; it shows the 16 colours, code-page-437 glyphs, a blinking
 // word and the clock, echoes every key it reads, reports traps 11 and 14,
 // and ends on "q" (end_program) or Ctrl+C. "A" aborts, to test the crash path;
-// "E" writes to stderr, which must not reach the screen.
+// "E" writes to stderr, which must not reach the screen; "g" shows a graphics
+// page until the next key.
 
+#include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "console/runner.hpp"
+#include "console/screen_image.hpp"
 #include "console/system.hpp"
 #include "console/terminal/terminal.hpp"
 
@@ -53,9 +58,26 @@ void draw(Console& console) {
   console.write_text("TECLA:");
 }
 
+// DEMO\MAPA.DN in the current directory: a graphics page whose top left
+// 16x8 pixels are set, and a line along scan line 100.
+void write_map_image() {
+  std::array<std::uint8_t, screen_memory_bytes> page{};
+  for (int y = 0; y < 8; ++y)
+    for (int b = 0; b < 2; ++b)
+      page[graphics_line_offset(y) + static_cast<std::size_t>(b)] = 0xFF;
+  for (std::size_t b = 0; b < graphics_bytes_per_line; ++b)
+    page[graphics_line_offset(100) + b] = 0xFF;
+  std::filesystem::create_directories("DEMO");
+  const auto bytes = encode_screen_image(page);
+  std::ofstream("DEMO/MAPA.DN", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
 }  // namespace
 
 int main() {
+  write_map_image();
   SystemClock clock;
   terminal::Terminal term(clock);
   ClockedToneOutput tones(clock);
@@ -80,6 +102,14 @@ int main() {
       if (key == 'q') console.end_program();
       if (key == 'A') std::abort();
       if (key == 'E') std::cerr << "MENSAJE EN STDERR" << std::endl;
+      if (key == 'g') {
+        console.enter_graphics_mode();
+        console.load_screen_image("DEMO\\MAPA.DN");
+        console.wait_key();
+        console.enter_text_mode();
+        draw(console);
+        continue;
+      }
       console.set_colour(7, 0);
       console.place_cursor(10, 8);
       console.write_text(key_text(key) + "     ");

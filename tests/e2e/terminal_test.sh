@@ -109,12 +109,24 @@ expect_cells_within 2 10 8 "CHR 27"
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 ((elapsed_ms < 400)) || fail "Esc took $elapsed_ms ms"
 
+echo "== a graphics page in Braille dots, then text again"
+keys g
+# Cells 1,1 and 1,2 are all set; scan line 100 lies in the third dot row
+# (lines 100..101) of cell row 13 (lines 96..103): dots 3 and 6.
+expect_cells_within 2 1 1 "⣿⣿"
+expect_cells 1 1 "⣿⣿ " "15/0"
+expect_cells 13 1 "$(printf '⠤%.0s' $(seq 80))"
+keys x
+wait_for "DEMO DEL TERMINAL"
+keys x
+expect_cells_within 2 10 8 "CHR 120"
+
 echo "== too small a terminal, then resized back"
 tm resize-window -t e2e -x 70 -y 20
 wait_for "Amplíe la ventana a 80x25 caracteres como mínimo."
 tm resize-window -t e2e -x 80 -y 25
 wait_for "DEMO DEL TERMINAL"
-expect_cells 10 1 "TECLA: CHR 27"
+expect_cells 10 1 "TECLA: CHR 120"
 expect_cells 11 1 "ULTIMA: x"
 expect_cells 3 31 "##" "15/0"
 
