@@ -313,6 +313,17 @@ void Terminal::redraw_all() {
   clearok(stdscr, TRUE);
 }
 
+bool Terminal::same_as_drawn(const Screen& screen) const {
+  const Cursor& a = screen.cursor;
+  const Cursor& b = drawn_cursor_;
+  if (screen.mode != drawn_mode_ || a.row != b.row || a.column != b.column ||
+      a.visible != b.visible)
+    return false;
+  const std::size_t shown =
+      screen.mode == DisplayMode::text ? text_page_bytes : screen_memory_bytes;
+  return std::memcmp(screen.memory.data(), drawn_memory_.data(), shown) == 0;
+}
+
 void Terminal::draw(const Screen& screen) {
   last_screen_ = &screen;
   if (!active_) return;
@@ -325,9 +336,11 @@ void Terminal::draw(const Screen& screen) {
   if (size_message_shown_) redraw_all();
 
   const bool blink_visible = blink_visible_at(now);
-  if (drawn_valid_ && screen.version == drawn_version_ &&
-      (!blinking_ || blink_visible == drawn_blink_visible_))
+  if (drawn_valid_ && (!blinking_ || blink_visible == drawn_blink_visible_) &&
+      (screen.version == drawn_version_ || same_as_drawn(screen))) {
+    drawn_version_ = screen.version;
     return;
+  }
 
   const Frame frame = render_frame(screen, blink_visible);
   bool changed = !drawn_valid_;
@@ -351,6 +364,9 @@ void Terminal::draw(const Screen& screen) {
   if (changed) wrefresh(stdscr);
 
   drawn_ = frame;
+  drawn_memory_ = screen.memory;
+  drawn_mode_ = screen.mode;
+  drawn_cursor_ = screen.cursor;
   drawn_valid_ = true;
   drawn_version_ = screen.version;
   drawn_blink_visible_ = blink_visible;

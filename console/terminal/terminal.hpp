@@ -48,6 +48,7 @@ class Terminal final : public KeyInput, public Display {
   int read_keys(KeySink& sink);
   void redraw_all();
   void end_if_asked() const;
+  bool same_as_drawn(const Screen& screen) const;
 
   Clock& clock_;
   bool active_ = false;
@@ -62,6 +63,11 @@ class Terminal final : public KeyInput, public Display {
   Frame drawn_{};
   bool drawn_valid_ = false;
   std::uint64_t drawn_version_ = 0;
+  // What the frame was drawn from: a program that rewrites the same text
+  // (the clock, on every pass of a menu) costs a comparison, not a frame.
+  std::array<std::uint8_t, screen_memory_bytes> drawn_memory_{};
+  DisplayMode drawn_mode_ = DisplayMode::text;
+  Cursor drawn_cursor_;
   bool drawn_blink_visible_ = true;
   bool blinking_ = false;
   bool size_message_shown_ = false;
