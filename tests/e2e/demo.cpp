@@ -3,7 +3,7 @@
 // word and the clock, echoes every key it reads, reports traps 11 and 14,
 // and ends on "q" (end_program) or Ctrl+C. "A" aborts, to test the crash path;
 // "E" writes to stderr, which must not reach the screen; "g" shows a graphics
-// page until the next key.
+// page until the next key; "c" shows the cursor at the end of a full row.
 
 #include <array>
 #include <cstdlib>
@@ -93,15 +93,22 @@ int main() {
       console.trap_on(trap);
     }
     console.hide_cursor();
+    bool cursor_shown = false;
     for (;;) {
       console.set_colour(7, 0);
       console.place_cursor(2, 70);
       console.write_text(console.clock_text());
+      if (cursor_shown) {
+        // A full row: the cursor stands at column 81, shown on column 80.
+        console.place_cursor(14, 79, true, 6, 7);
+        console.write_text("ZZ");
+      }
       const Key key = console.poll_key();
       if (key.empty()) continue;
       if (key == 'q') console.end_program();
       if (key == 'A') std::abort();
       if (key == 'E') std::cerr << "MENSAJE EN STDERR" << std::endl;
+      if (key == 'c') cursor_shown = true;
       if (key == 'g') {
         console.enter_graphics_mode();
         console.load_screen_image("DEMO\\MAPA.DN");

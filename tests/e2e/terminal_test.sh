@@ -109,6 +109,13 @@ expect_cells_within 2 10 8 "CHR 27"
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 ((elapsed_ms < 400)) || fail "Esc took $elapsed_ms ms"
 
+echo "== the cursor: hidden, then shown at the end of a full row"
+[[ $(tm display -p -t e2e '#{cursor_flag}') == 0 ]] || fail "the hidden cursor shows"
+keys c
+wait_for "ZZ"
+cursor=$(tm display -p -t e2e '#{cursor_flag} #{cursor_y} #{cursor_x}')
+[[ $cursor == "1 13 79" ]] || fail "cursor (shown, row, column from 0) is '$cursor', expected '1 13 79'"
+
 echo "== a graphics page in Braille dots, then text again"
 keys g
 # Cells 1,1 and 1,2 are all set; scan line 100 lies in the third dot row
