@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -31,16 +32,22 @@ int open_error_number(int err, const std::filesystem::path& path) {
     case ENOENT: {
       std::error_code ec;
       const auto parent = path.parent_path();
-      if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) return error::path_not_found;
+      if (!parent.empty() && !std::filesystem::is_directory(parent, ec))
+        return error::path_not_found;
       return error::file_not_found;
     }
-    case ENOTDIR: return error::path_not_found;
+    case ENOTDIR:
+      return error::path_not_found;
     case EACCES:
-    case EPERM: return error::permission_denied;
-    case EISDIR: return error::path_access;
+    case EPERM:
+      return error::permission_denied;
+    case EISDIR:
+      return error::path_access;
     case ENAMETOOLONG:
-    case ELOOP: return error::bad_file_name;
-    default: return error::file_not_found;
+    case ELOOP:
+      return error::bad_file_name;
+    default:
+      return error::file_not_found;
   }
 }
 
@@ -81,14 +88,13 @@ void load_screen_image_file(Screen& screen, const std::filesystem::path& path) {
 }
 
 std::vector<std::uint8_t> encode_screen_image(std::span<const std::uint8_t> data) {
-  std::vector<std::uint8_t> bytes{screen_image_marker,
-                                  static_cast<std::uint8_t>(colour_screen_segment & 0xFF),
-                                  static_cast<std::uint8_t>(colour_screen_segment >> 8),
-                                  0,
-                                  0,
-                                  static_cast<std::uint8_t>(data.size() & 0xFF),
-                                  static_cast<std::uint8_t>((data.size() >> 8) & 0xFF)};
-  bytes.insert(bytes.end(), data.begin(), data.end());
+  std::vector<std::uint8_t> bytes(screen_image_header_bytes + data.size());
+  bytes[0] = screen_image_marker;
+  bytes[1] = colour_screen_segment & 0xFF;
+  bytes[2] = colour_screen_segment >> 8;
+  bytes[5] = static_cast<std::uint8_t>(data.size() & 0xFF);
+  bytes[6] = static_cast<std::uint8_t>((data.size() >> 8) & 0xFF);
+  std::copy(data.begin(), data.end(), bytes.begin() + screen_image_header_bytes);
   return bytes;
 }
 
