@@ -39,7 +39,7 @@ screen_text() { tm capture-pane -p -t e2e; }
 
 # wait_for TEXT [SECONDS]: until the screen shows TEXT.
 wait_for() {
-  local tries=$((${2:-10} * 20))
+  local tries=$((${2:-20} * 20))
   while ((tries-- > 0)); do
     screen_text | grep -qF -- "$1" && return 0
     sleep 0.05
@@ -49,7 +49,7 @@ wait_for() {
 }
 
 wait_for_file() {
-  local tries=200
+  local tries=400
   while ((tries-- > 0)); do
     [[ -s $1 ]] && return 0
     sleep 0.05

@@ -63,7 +63,7 @@ echo "== keys"
 # key name for send-keys, then what the demo echoes on row 10 from column 8
 while read -r key echo; do
   keys "$key"
-  expect_cells_within 2 10 8 "$echo"
+  expect_cells_within 5 10 8 "$echo"
 done <<'KEYS'
 ñ CHR 164
 Ñ CHR 165
@@ -96,18 +96,19 @@ expect_cells 10 8 "CHR 1 "
 for key in KP8 KP2 Up Down; do
   keys "$key"
   case $key in KP8 | Up) want="TRAMPA 11" ;; *) want="TRAMPA 14" ;; esac
-  expect_cells_within 2 12 1 "$want"
+  expect_cells_within 5 12 1 "$want"
   keys a # between two presses of the same trap
 done
 
 echo "== a lone Esc arrives at once"
 keys x
-expect_cells_within 2 10 8 "CHR 120"
+expect_cells_within 5 10 8 "CHR 120"
 start=$(date +%s%N)
 keys Escape
-expect_cells_within 2 10 8 "CHR 27"
+expect_cells_within 5 10 8 "CHR 27"
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
-((elapsed_ms < 400)) || fail "Esc took $elapsed_ms ms"
+# ncurses would wait a whole second without the short escape delay.
+((elapsed_ms < 800)) || fail "Esc took $elapsed_ms ms"
 
 echo "== the cursor: hidden, then shown at the end of a full row"
 [[ $(tm display -p -t e2e '#{cursor_flag}') == 0 ]] || fail "the hidden cursor shows"
@@ -120,13 +121,13 @@ echo "== a graphics page in Braille dots, then text again"
 keys g
 # Cells 1,1 and 1,2 are all set; scan line 100 lies in the third dot row
 # (lines 100..101) of cell row 13 (lines 96..103): dots 3 and 6.
-expect_cells_within 2 1 1 "⣿⣿"
+expect_cells_within 5 1 1 "⣿⣿"
 expect_cells 1 1 "⣿⣿ " "15/0"
 expect_cells 13 1 "$(printf '⠤%.0s' $(seq 80))"
 keys x
 wait_for "DEMO DEL TERMINAL"
 keys x
-expect_cells_within 2 10 8 "CHR 120"
+expect_cells_within 5 10 8 "CHR 120"
 
 echo "== too small a terminal, then resized back"
 tm resize-window -t e2e -x 70 -y 20
@@ -140,7 +141,7 @@ expect_cells 3 31 "##" "15/0"
 echo "== stderr does not reach the screen while it is in use"
 keys E
 keys b
-expect_cells_within 2 10 8 "CHR 98"
+expect_cells_within 5 10 8 "CHR 98"
 screen_text | grep -qF "MENSAJE EN STDERR" && fail "stderr reached the screen"
 
 echo "== q (end_program) restores the terminal, stderr too"

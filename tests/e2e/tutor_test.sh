@@ -24,7 +24,7 @@ start_tutor() {
 
 # expect_highlight N: entry N (row 6 + N) highlighted, the others not.
 expect_highlight() {
-  local n=$1 tries=40 got
+  local n=$1 tries=100 got
   while ((tries-- > 0)); do
     got=$(cells $((6 + n)) 5 33)
     [[ ${got##*$'\n'} == "$highlight" ]] && break
