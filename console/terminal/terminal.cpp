@@ -148,6 +148,13 @@ Terminal::Terminal(Clock& clock) : clock_(clock) {
     instance_active = false;
     throw std::runtime_error("tipo de terminal desconocido");
   }
+  // Without cursor addressing (a "dumb" terminal) no screen can be drawn.
+  if (capability("cup").empty()) {
+    endwin();
+    delscreen(screen);
+    instance_active = false;
+    throw std::runtime_error("el terminal no puede situar el cursor");
+  }
   screen_ = screen;
   active_ = true;
 

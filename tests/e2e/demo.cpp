@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "console/console.hpp"
@@ -79,7 +80,14 @@ void write_map_image() {
 int main() {
   write_map_image();
   SystemClock clock;
-  terminal::Terminal term(clock);
+  std::optional<terminal::Terminal> maybe_term;
+  try {
+    maybe_term.emplace(clock);
+  } catch (const std::exception& e) {
+    std::cerr << "terminal_demo: " << e.what() << std::endl;
+    return 1;
+  }
+  terminal::Terminal& term = *maybe_term;
   ClockedToneOutput tones(clock);
   Console console(Platform{&clock, &term, &term, &tones}, DataRoot("."));
   run_program(console, [&console] {

@@ -178,6 +178,13 @@ echo "== not a terminal"
 out=$("$demo" </dev/null 2>&1 >/dev/null)
 status=$?
 ((status != 0)) || fail "ran without a terminal"
-[[ $out == *"terminal"* ]] || fail "no message without a terminal: '$out'"
+[[ $out == "terminal_demo: la entrada y la salida deben ser un terminal" ]] ||
+  fail "no message without a terminal: '$out'"
+
+echo "== a terminal that cannot place the cursor"
+start_shell 80 25 "$work"
+run "TERM=dumb $demo"
+wait_for "terminal_demo: el terminal no puede situar el cursor"
+expect_restored 1
 
 finish
