@@ -47,9 +47,11 @@ start_tutor
 expect_highlight 1
 
 echo "== the clock advances with no key pressed"
-first=$(cells 2 70 8 | head -1)
+# One capture for the text and its colours: the clock may tick between two.
+clock=$(cells 2 70 8)
+first=${clock%%$'\n'*}
 [[ $first =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || fail "no clock at row 2 column 70: '$first'"
-expect_cells 2 70 "$first" "4/7"
+[[ ${clock##*$'\n'} == "4/7" ]] || fail "clock colours ${clock##*$'\n'}, expected 4/7"
 sleep 1.2
 [[ $(cells 2 70 8 | head -1) != "$first" ]] || fail "the clock stayed at $first"
 
