@@ -2,6 +2,10 @@
 # detached session, keys in and screens out. Sourced by the test scripts;
 # TESTS_DIR and BIN_DIR come from CTest.
 
+# Text lengths count characters, and tmux speaks UTF-8, whatever the caller's
+# locale.
+export LC_ALL=C.UTF-8
+
 skip_code=77
 command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit $skip_code; }
 

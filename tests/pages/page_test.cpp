@@ -208,8 +208,11 @@ class SpellChecker {
     }
     const fs::path input = scratch_.path() / "words-in.txt";
     std::ofstream(input) << text;
-    CommandResult checked = run(shell_quoted(hunspell) + " -d es_ES -i utf-8 -p " +
-                                shell_quoted(words_file()) + " -l < " + shell_quoted(input));
+    // A UTF-8 locale whatever the caller's: in the C locale hunspell cannot
+    // convert the words and reports its iconv error as one.
+    CommandResult checked =
+        run("LC_ALL=C.UTF-8 " + shell_quoted(hunspell) + " -d es_ES -i utf-8 -p " +
+            shell_quoted(words_file()) + " -l < " + shell_quoted(input));
     if (checked.status != 0) {
       ADD_FAILURE() << "hunspell -d es_ES failed (Debian: hunspell-es):\n" << checked.output;
       return std::nullopt;
