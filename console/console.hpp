@@ -86,8 +86,6 @@ class Console : private KeySink {
   const Screen& screen() const { return screen_; }
   const Keyboard& keyboard() const { return keyboard_; }
   ToneEngine& tone_engine() { return engine_; }
-  const DataRoot& data_root() const { return data_root_; }
-  Display& display() { return *platform_.display; }
   // Draws the screen now (used before a program ends).
   void flush_display() { platform_.display->flush(screen_); }
 

@@ -45,7 +45,6 @@ class ScriptedKeys : public KeyInput {
   // copied there, also in the middle of a wait.
   void snapshot_at(std::int64_t at_cycles, std::function<void()> take);
   std::int64_t last_press_cycles() const;
-  bool exhausted() const { return script_.empty(); }
   // After the last press, the program may wait this long before the run ends.
   void set_end(std::int64_t at_cycles) { end_cycles_ = at_cycles; }
 

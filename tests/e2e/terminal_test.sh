@@ -10,14 +10,18 @@ start_demo() {
   if ((${1:-80} >= 80 && ${2:-25} >= 25)); then wait_for "DEMO DEL TERMINAL"; fi
 }
 
+# The demo's row 3: the sixteen colours as "##" on black, two columns each.
+expect_palette() {
+  local colour
+  for colour in $(seq 0 15); do
+    expect_cells 3 $((1 + 2 * colour)) "##" "$colour/0"
+  done
+}
+
 echo "== colours and glyphs"
 start_demo
 expect_cells 1 1 "DEMO DEL TERMINAL" "15/1"
-column=1
-for colour in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
-  expect_cells 3 $column "##" "$colour/0"
-  column=$((column + 2))
-done
+expect_palette
 expect_cells 4 1 "[]" "15/0"
 expect_cells 4 3 "[]" "15/1"
 expect_cells 4 9 "[]" "15/4"
@@ -31,11 +35,7 @@ for term in tmux-direct xterm-16color screen; do
   expect_restored 0
   run "TERM=$term $demo"
   wait_for "DEMO DEL TERMINAL"
-  column=1
-  for colour in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
-    expect_cells 3 $column "##" "$colour/0"
-    column=$((column + 2))
-  done
+  expect_palette
   expect_cells 4 9 "[]" "15/4"
 done
 tm send-keys -t e2e C-c
