@@ -12,7 +12,9 @@ command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit $skip_code
 work=$(mktemp -d)
 socket="radioexamen-e2e-$$"
 failures=0
-printf 'set -g default-terminal tmux-256color\nset -g status off\nset -g escape-time 10\n' \
+# exit-empty off: the server outlives the session that start_shell kills, so
+# the next new-session never meets a server on its way out.
+printf 'set -s exit-empty off\nset -g default-terminal tmux-256color\nset -g status off\nset -g escape-time 10\n' \
   >"$work/tmux.conf"
 tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
 trap 'tm kill-server 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 0.3; rm -rf "$work"; }' EXIT
