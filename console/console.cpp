@@ -96,9 +96,13 @@ void Console::write_line(std::string_view cp437) {
   screen_.line_end();
 }
 
-void Console::write_number(float value) { write_text(number_text(value)); }
+void Console::write_number(float value) {
+  write_text(number_text(value));
+}
 
-void Console::write_number_line(float value) { write_line(number_text(value)); }
+void Console::write_number_line(float value) {
+  write_line(number_text(value));
+}
 
 void Console::clear_screen() {
   service_point();
@@ -139,7 +143,8 @@ Key Console::poll_key() {
 Key Console::wait_key() {
   service_point();
   // Trapped keys never end the wait, and no handler runs during it.
-  while (!keyboard_.has_key()) wait_for_input(cycles_per_tick);
+  while (!keyboard_.has_key())
+    wait_for_input(cycles_per_tick);
   return keyboard_.take();
 }
 
@@ -233,11 +238,45 @@ float Console::seconds_since_midnight() {
   return static_cast<float>(seconds_from_cycles(ticks * cycles_per_tick));
 }
 
+void Console::install_error_handler(Point other_errors) {
+  other_errors_ = std::move(other_errors);
+  error_handler_installed_ = true;
+}
+
 void Console::begin_error_handling(int number) {
   handling_error_ = true;
   error_number_ = number;
 }
 
-void Console::end_program() { throw ProgramEnd{}; }
+namespace {
+
+// Written at column 1 of rows 21 to 23, in the colours in force.
+constexpr std::string_view missing_disk_notice[] = {
+    " NO DISPONIBLE EN EL DISCO ",
+    "            O              ",
+    " (ESPERAR PROXIMA VERSION) ",
+};
+constexpr int missing_disk_first_row = 21;
+
+}  // namespace
+
+void Console::handle_error() {
+  // The number as the programs read it: a 16-bit integer.
+  const int e = static_cast<std::int16_t>(error_number_);
+  if (e >= error::bad_file_name && e <= error::bad_file_length) {
+    for (int i = 0; i < 3; ++i) {
+      place_cursor(missing_disk_first_row + i, 1);
+      write_line(missing_disk_notice[i]);
+    }
+    wait_key();
+    end_program();
+  }
+  if (other_errors_) other_errors_();
+  end_program();
+}
+
+void Console::end_program() {
+  throw ProgramEnd{};
+}
 
 }  // namespace radioexamen::console

@@ -18,10 +18,13 @@
 #include "console/errors.hpp"
 #include "console/keyboard.hpp"
 #include "console/platform.hpp"
+#include "console/point.hpp"
 #include "console/screen.hpp"
 #include "console/tone.hpp"
 
 namespace radioexamen::console {
+
+struct RunResult;
 
 struct Platform {
   Clock* clock = nullptr;
@@ -71,15 +74,17 @@ class Console : private KeySink {
   void seed_random(float value);
   float seconds_since_midnight();
 
-  // Run-time errors.
-  void install_error_handler(std::function<void()> handler) { error_handler_ = std::move(handler); }
-  const std::function<void()>& error_handler() const { return error_handler_; }
+  // Run-time errors. The console's handler is the same for every program: a
+  // missing or short file (52 to 54) shows the missing-disk notice on rows 21
+  // to 23, waits for a key and ends the program; any other error goes on at
+  // `other_errors`, or ends the program quietly when there is none. From the
+  // first error on no trap handler runs, and a second error ends the program.
+  void install_error_handler(Point other_errors = {});
   int error_number() const { return error_number_; }
-  bool handling_error() const { return handling_error_; }
-  void begin_error_handling(int number);
-  // Leaves the error state so that traps fire again (the tutor's restart,
-  // once its menu is back on the screen).
-  void leave_error_state() { handling_error_ = false; }
+  // A program that restarted after an error is back at a safe point (the
+  // tutor's menu is on the screen again): traps fire again, and the next
+  // error reaches the handler again.
+  void restart_complete() { handling_error_ = false; }
   [[noreturn]] void end_program();
 
   // For front ends and tests.
@@ -95,13 +100,21 @@ class Console : private KeySink {
   void deliver(std::int64_t max_wait_cycles);
   void wait_for_input(std::int64_t max_wait_cycles);
 
+  // The runner reports errors here and asks where they go on.
+  friend RunResult run_program(Console& console, Point start);
+  bool has_error_handler() const { return error_handler_installed_; }
+  bool handling_error() const { return handling_error_; }
+  void begin_error_handling(int number);
+  void handle_error();
+
   Platform platform_;
   DataRoot data_root_;
   Screen screen_;
   Keyboard keyboard_;
   ToneEngine engine_;
   std::mt19937 random_{0x5eed};
-  std::function<void()> error_handler_;
+  Point other_errors_;
+  bool error_handler_installed_ = false;
   int error_number_ = 0;
   bool handling_error_ = false;
 };

@@ -16,9 +16,10 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "console/point.hpp"
 
 namespace radioexamen::console {
 
@@ -110,7 +111,7 @@ int trap_for_press(const KeyPress& press);
 
 enum class TrapState { off, on, held };
 
-using TrapHandler = std::function<void()>;
+using TrapHandler = Point;
 
 struct Trap {
   TrapState state = TrapState::off;

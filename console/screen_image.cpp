@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "console/cp437.hpp"
 #include "console/errors.hpp"
 
 namespace radioexamen::console {
@@ -96,6 +97,31 @@ std::vector<std::uint8_t> encode_screen_image(std::span<const std::uint8_t> data
   bytes[6] = static_cast<std::uint8_t>((data.size() >> 8) & 0xFF);
   std::copy(data.begin(), data.end(), bytes.begin() + screen_image_header_bytes);
   return bytes;
+}
+
+std::string text_page_rows(std::span<const std::uint8_t> memory) {
+  std::string out;
+  for (int row = 0; row < screen_rows; ++row) {
+    for (int column = 0; column < screen_columns; ++column)
+      out += cp437_glyph_utf8(memory[static_cast<std::size_t>(row * screen_columns + column) * 2]);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string text_page_colour_rows(std::span<const std::uint8_t> memory) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (int row = 0; row < screen_rows; ++row) {
+    for (int column = 0; column < screen_columns; ++column) {
+      const std::uint8_t attribute =
+          memory[static_cast<std::size_t>(row * screen_columns + column) * 2 + 1];
+      out += hex[attribute >> 4];
+      out += hex[attribute & 0x0F];
+    }
+    out += '\n';
+  }
+  return out;
 }
 
 }  // namespace radioexamen::console

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "console/screen.hpp"
@@ -27,5 +28,14 @@ void load_screen_image_file(Screen& screen, const std::filesystem::path& path);
 
 // The bytes of a screen image holding `data`.
 std::vector<std::uint8_t> encode_screen_image(std::span<const std::uint8_t> data);
+
+// The readable form of a text page (the first 4000 bytes of `memory`): its 25
+// rows as UTF-8, 80 characters each, each ended by '\n'.
+std::string text_page_rows(std::span<const std::uint8_t> memory);
+
+// Its colour layer: 25 rows of 80 attribute bytes in hex, two digits a cell:
+// the first is blink (8) plus background, the second the foreground ("13" is
+// cyan on blue, "9E" blinking yellow on blue).
+std::string text_page_colour_rows(std::span<const std::uint8_t> memory);
 
 }  // namespace radioexamen::console

@@ -61,28 +61,12 @@ bool is_graphics_page(std::span<const std::uint8_t> data) {
 
 std::string text_rows(std::span<const std::uint8_t> page) {
   require_text_page(page);
-  std::string out;
-  for (int row = 0; row < screen_rows; ++row) {
-    for (int column = 0; column < screen_columns; ++column)
-      out += console::cp437_glyph_utf8(page[(row * screen_columns + column) * 2]);
-    out += '\n';
-  }
-  return out;
+  return console::text_page_rows(page);
 }
 
 std::string colour_rows(std::span<const std::uint8_t> page) {
   require_text_page(page);
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (int row = 0; row < screen_rows; ++row) {
-    for (int column = 0; column < screen_columns; ++column) {
-      const std::uint8_t attribute = page[(row * screen_columns + column) * 2 + 1];
-      out += hex[attribute >> 4];
-      out += hex[attribute & 0x0F];
-    }
-    out += '\n';
-  }
-  return out;
+  return console::text_page_colour_rows(page);
 }
 
 RgbImage render_page(std::span<const std::uint8_t> data) {

@@ -6,6 +6,6 @@ int main() {
   using namespace radioexamen;
   return console::app::run("tutor", "TEORIA", [](console::Console& c) {
     tutor::Tutor tutor(c);
-    return console::run_program(c, [&tutor] { tutor.start(); });
+    return console::run_program(c, {&tutor, &tutor::Tutor::start});
   });
 }

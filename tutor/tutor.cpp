@@ -41,40 +41,33 @@ constexpr int panel_width = 29;
 
 struct PanelLine {
   int row;
-  const char* text;
+  std::string_view text;  // code page 437
 };
 
 constexpr PanelLine start_up_hints[] = {
-    {6, "ATENCION, SIEMPRE ..."},        {8, "Con ENTER entra apartado."},
-    {9, "Con SPC pasa página."},         {10, "Con Esc vuelta a menú."},
-    {12, "Selección con el cursor del"}, {13, "teclado numérico o con SPC."},
+    {6, "ATENCION, SIEMPRE ..."_cp437},        {8, "Con ENTER entra apartado."_cp437},
+    {9, "Con SPC pasa página."_cp437},         {10, "Con Esc vuelta a menú."_cp437},
+    {12, "Selección con el cursor del"_cp437}, {13, "teclado numérico o con SPC."_cp437},
 };
 constexpr int hints_column = 49;
 
 constexpr PanelLine general_help[] = {
-    {6, " .......AYUDA GENERAL......."},  {7, "                            "},
-    {8, " May. + I....ON/OFF menús de"},  {9, "             información  en"},
-    {10, "             pantalla.      "}, {11, "                            "},
-    {12, " F2..........Acceso rápido. "}, {13, "         (en menú principal)"},
+    {6, " .......AYUDA GENERAL......."_cp437},  {7, "                            "_cp437},
+    {8, " May. + I....ON/OFF menús de"_cp437},  {9, "             información  en"_cp437},
+    {10, "             pantalla.      "_cp437}, {11, "                            "_cp437},
+    {12, " F2..........Acceso rápido. "_cp437}, {13, "         (en menú principal)"_cp437},
 };
 
 constexpr PanelLine not_available_notice[] = {
-    {6, "                           "},  {7, "Disponible  en  próximas   "},
-    {8, "versiones.                 "},  {9, "                           "},
-    {10, "Ver apartado LEGISLACION.  "}, {12, "                           "},
-    {13, "Pulsa una tecla            "},
+    {6, "                           "_cp437},  {7, "Disponible  en  próximas   "_cp437},
+    {8, "versiones.                 "_cp437},  {9, "                           "_cp437},
+    {10, "Ver apartado LEGISLACION.  "_cp437}, {12, "                           "_cp437},
+    {13, "Pulsa una tecla            "_cp437},
 };
 constexpr int notice_column = 49;
 
-constexpr const char* setting_line_off = "  Información apartado  OFF";
-constexpr const char* setting_line_on = "  Información apartado  ON ";
-
-constexpr const char* missing_disk_notice[] = {
-    " NO DISPONIBLE EN EL DISCO ",
-    "            O              ",
-    " (ESPERAR PROXIMA VERSION) ",
-};
-constexpr int missing_disk_first_row = 21;
+constexpr std::string_view setting_line_off = "  Información apartado  OFF"_cp437;
+constexpr std::string_view setting_line_on = "  Información apartado  ON "_cp437;
 
 constexpr const char* menu_image = "TEORIA\\TINICIAL.DN";
 
@@ -97,7 +90,7 @@ void Tutor::initialise_menu_state() {
 void Tutor::start() {
   c_.clear_screen();
   reset_state();
-  c_.install_error_handler([this] { handle_error(); });
+  c_.install_error_handler({this, &Tutor::restart});
   initialise_menu_state();
   show_main_menu();
 }
@@ -108,7 +101,7 @@ void Tutor::show_main_menu() {
   c_.load_screen_image(menu_image);
   // After a restart the menu is back: key traps may fire again. A failure of
   // the load above still ends the program as a second error.
-  if (c_.handling_error()) c_.leave_error_state();
+  c_.restart_complete();
   redraw_main_menu();
 }
 
@@ -126,20 +119,20 @@ void Tutor::write_entry(int entry, int foreground, int background) {
 
 void Tutor::arm_and_wait() {
   c_.trap_on(trap::up);
-  c_.set_trap_handler(trap::up, [this] { move_up(); });
+  c_.set_trap_handler(trap::up, {this, &Tutor::move_up});
   c_.trap_on(trap::down);
-  c_.set_trap_handler(trap::down, [this] { move_down(); });
+  c_.set_trap_handler(trap::down, {this, &Tutor::move_down});
   c_.trap_on(trap::f1);
-  c_.set_trap_handler(trap::f1, [this] { show_general_help(); });
+  c_.set_trap_handler(trap::f1, {this, &Tutor::show_general_help});
   c_.trap_on(trap::f2);
-  c_.set_trap_handler(trap::f2, [this] { show_quick_access_letters(); });
+  c_.set_trap_handler(trap::f2, {this, &Tutor::show_quick_access_letters});
   if (state_.letters_shown == 1) show_quick_access_letters();
   write_entry(state_.menu_index, 15, 4);
   if (state_.hints_dismissed != 1) {
     c_.set_colour(7, 0);
     for (const auto& hint : start_up_hints) {
       c_.place_cursor(hint.row, hints_column);
-      c_.write_line(console::cp437_from_utf8(hint.text));
+      c_.write_line(hint.text);
     }
   }
   wait_loop();
@@ -168,7 +161,7 @@ void Tutor::wait_loop() {
       state_.menu_index = entry;
       show_quick_access_letters();
       write_entry(state_.menu_index, 15, 4);
-      if (entry == exit_entry) continue_with([this] { redraw_main_menu(); });
+      if (entry == exit_entry) continue_with(this, &Tutor::redraw_main_menu);
       c_.trap_off(trap::up);
       c_.trap_off(trap::down);
       open_section();
@@ -196,21 +189,21 @@ void Tutor::move_up() {
   write_entry(state_.menu_index, 3, 9);
   c_.trap_hold(trap::up);
   if (--state_.menu_index == 0) state_.menu_index = entry_count;
-  continue_with([this] { arm_and_wait(); });
+  continue_with(this, &Tutor::arm_and_wait);
 }
 
 void Tutor::move_down() {
   write_entry(state_.menu_index, 3, 9);
   c_.trap_hold(trap::down);
   if (++state_.menu_index == entry_count + 1) state_.menu_index = 1;
-  continue_with([this] { arm_and_wait(); });
+  continue_with(this, &Tutor::arm_and_wait);
 }
 
 void Tutor::open_section() {
   if (state_.menu_index == not_available_entry) show_not_available_notice();
   // The sections' own screens are not part of the tutor yet: the menu comes
   // back with the entry highlighted.
-  continue_with([this] { redraw_main_menu(); });
+  continue_with(this, &Tutor::redraw_main_menu);
 }
 
 void Tutor::clear_information_panel() {
@@ -227,7 +220,7 @@ void Tutor::show_general_help() {
   for (const auto& line : general_help) {
     c_.place_cursor(line.row, panel_column);
     c_.set_colour(15, 0);
-    c_.write_line(console::cp437_from_utf8(line.text));
+    c_.write_line(line.text);
   }
   c_.place_cursor(clock_row, clock_column);
 }
@@ -248,32 +241,24 @@ void Tutor::toggle_information_setting() {
   state_.information_setting = on ? "2" : "1";
   c_.place_cursor(panel_bottom, panel_column);
   c_.set_colour(14, 0);
-  c_.write_line(console::cp437_from_utf8(on ? setting_line_off : setting_line_on));
+  c_.write_line(on ? setting_line_off : setting_line_on);
 }
 
 void Tutor::show_not_available_notice() {
   c_.set_colour(15, 0);
   for (const auto& line : not_available_notice) {
     c_.place_cursor(line.row, notice_column);
-    c_.write_line(console::cp437_from_utf8(line.text));
+    c_.write_line(line.text);
   }
   c_.wait_key();
   clear_information_panel();
   state_.menu_index = not_available_entry;
-  continue_with([this] { redraw_main_menu(); });
+  continue_with(this, &Tutor::redraw_main_menu);
 }
 
-void Tutor::handle_error() {
-  const int e = static_cast<std::int16_t>(c_.error_number());
-  if (e >= 52 && e <= 54) {
-    for (int i = 0; i < 3; ++i) {
-      c_.place_cursor(missing_disk_first_row + i, 1);
-      c_.write_line(missing_disk_notice[i]);
-    }
-    c_.wait_key();
-    c_.end_program();
-  }
-  // Any other error: start over at the main menu, keeping the handler.
+void Tutor::restart() {
+  // Any error but a missing file: start over at the main menu, keeping the
+  // handler.
   c_.clear_screen();
   reset_state();
   initialise_menu_state();

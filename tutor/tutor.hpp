@@ -67,7 +67,7 @@ class Tutor {
   [[noreturn]] void move_up();
   [[noreturn]] void move_down();
   [[noreturn]] void open_section();
-  [[noreturn]] void handle_error();
+  [[noreturn]] void restart();
   void write_entry(int entry, int foreground, int background);
   void write_clock();
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "console/cp437.hpp"
+#include "console/screen_image.hpp"
 
 namespace radioexamen::console::headless {
 
@@ -142,6 +143,11 @@ RunResult HeadlessConsole::run(Point start, double settle_seconds) {
   }
 }
 
+RunResult HeadlessConsole::run(std::function<void()> steps, double settle_seconds) {
+  steps_ = std::move(steps);
+  return run(Point(this, &HeadlessConsole::run_steps), settle_seconds);
+}
+
 std::string ScreenView::row(int r) const {
   return text(r, 1, screen_columns);
 }
@@ -162,6 +168,10 @@ std::string ScreenView::screen_text() const {
   for (int r = 1; r <= screen_rows; ++r)
     out += row(r) + "\n";
   return out;
+}
+
+std::string ScreenView::golden() const {
+  return text_page_rows(screen_->memory) + "=== colour\n" + text_page_colour_rows(screen_->memory);
 }
 
 HeadlessConsole& HeadlessConsole::snapshot() {

@@ -70,6 +70,10 @@ class ScreenView {
   std::uint8_t attribute(int r, int c) const;
   // Rows 1..25 joined with newlines.
   std::string screen_text() const;
+  // The whole text screen as a readable golden: the 25 rows in UTF-8, a line
+  // "=== colour" and the 25 rows of attributes in hex, as `dntool text
+  // --colour` prints a page.
+  std::string golden() const;
 
  private:
   const Screen* screen_;
@@ -128,6 +132,9 @@ class HeadlessConsole {
   // Runs the program until it ends, or until it waits for input with the
   // script run out and `settle_seconds` passed after the last press.
   RunResult run(Point start, double settle_seconds = 1.0);
+  // Runs a test's own steps as the program (they live in the test's frame,
+  // which outlives the run).
+  RunResult run(std::function<void()> steps, double settle_seconds = 1.0);
   bool ended() const { return ended_; }
 
   // The screen now, as UTF-8 text rows and attribute bytes.
@@ -136,6 +143,7 @@ class HeadlessConsole {
   std::string text(int r, int c, int length) const { return view().text(r, c, length); }
   std::uint8_t attribute(int r, int c) const { return view().attribute(r, c); }
   std::string screen_text() const { return view().screen_text(); }
+  std::string golden() const { return view().golden(); }
 
   const std::vector<Sound>& sounds() const { return sounds_; }
   // The sounds without the runs of a stopped engine at the ends.
@@ -144,6 +152,7 @@ class HeadlessConsole {
 
  private:
   void record(const StepOutput& out, std::int64_t steps);
+  void run_steps() { steps_(); }
 
   VirtualClock clock_;
   ScriptedKeys keys_;
@@ -154,6 +163,7 @@ class HeadlessConsole {
   std::vector<Sound> sounds_;
   std::deque<Screen> snapshots_;
   bool ended_ = false;
+  std::function<void()> steps_;
 };
 
 }  // namespace radioexamen::console::headless

@@ -51,7 +51,8 @@ TEST(TrapStateTable, OperationsMoveBetweenStatesAsTabled) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Keyboard k;
-    k.set_trap_handler(trap::f2, [] {});
+    testing::TestPoints points;
+    k.set_trap_handler(trap::f2, points([] {}));
     if (c.from != TrapState::off) k.trap_on(trap::f2);
     if (c.from == TrapState::held) k.trap_hold(trap::f2);
     if (c.pending_before) k.press(KeyPress::extended(0x3C));
@@ -104,7 +105,8 @@ TEST(TrapPresses, OffNeverRemembersAndAPressIsDueOnlyWithAHandler) {
 
   k.press(KeyPress::extended(scan::f1));
   EXPECT_EQ(k.due_trap(), 0);  // no handler bound yet
-  k.set_trap_handler(trap::f1, [] {});
+  testing::TestPoints points;
+  k.set_trap_handler(trap::f1, points([] {}));
   EXPECT_EQ(k.due_trap(), trap::f1);
 }
 
@@ -144,12 +146,12 @@ TEST(UpperCase, ChangesOnlyTheLettersAToZ) {
       {"a", "A"},
       {"z", "Z"},
       {"M", "M"},
-      {"ñ"_cp437, "ñ"_cp437},
-      {"á"_cp437, "á"_cp437},
+      {std::string("ñ"_cp437), std::string("ñ"_cp437)},
+      {std::string("á"_cp437), std::string("á"_cp437)},
       {"{", "{"},
       {"`", "`"},
       {"7", "7"},
-      {"mañana qrz?"_cp437, "MAñANA QRZ?"_cp437},
+      {std::string("mañana qrz?"_cp437), std::string("MAñANA QRZ?"_cp437)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(cp437_to_utf8(c.in));
@@ -173,14 +175,15 @@ class Traps : public ::testing::Test {
   }
   HeadlessConsole hc;
   int runs = 0;
+  testing::TestPoints points;
 };
 
 TEST_F(Traps, HandlerRunsHeldAtOneServicePointAndTheTrapIsOnAfterIt) {
   std::vector<TrapState> seen;
-  arm(trap::f1, [&] {
-    ++runs;
-    seen.push_back(c().keyboard().trap(trap::f1).state);
-  });
+  arm(trap::f1, points([&] {
+        ++runs;
+        seen.push_back(c().keyboard().trap(trap::f1).state);
+      }));
   hc.extended(scan::f1);
   hc.run([&] {
     c().poll_key();
@@ -211,13 +214,13 @@ TEST_F(Traps, HoldInsideTheHandlerEndsWithItButOffLasts) {
     Console& con = h.console();
     bool at_point = false;
     con.trap_on(trap::down);
-    con.set_trap_handler(trap::down, [&] {
-      if (k.switch_off)
-        con.trap_off(trap::down);
-      else
-        con.trap_hold(trap::down);
-      if (k.continue_at_point) continue_with([&] { at_point = true; });
-    });
+    con.set_trap_handler(trap::down, points([&] {
+                           if (k.switch_off)
+                             con.trap_off(trap::down);
+                           else
+                             con.trap_hold(trap::down);
+                           if (k.continue_at_point) continue_with(points([&] { at_point = true; }));
+                         }));
     h.extended(scan::down);
     h.run([&] {
       for (int i = 0; i < 5 && !at_point; ++i)
@@ -230,12 +233,12 @@ TEST_F(Traps, HoldInsideTheHandlerEndsWithItButOffLasts) {
 
 TEST_F(Traps, PressesDuringTheHandlerAreOneRememberedPressHandledAfterIt) {
   std::vector<int> runs_after_each_poll;
-  arm(trap::f1, [&] {
-    ++runs;
-    if (runs == 1) {
-      EXPECT_EQ(c().wait_key(), 'x');  // two presses arrive meanwhile
-    }
-  });
+  arm(trap::f1, points([&] {
+        ++runs;
+        if (runs == 1) {
+          EXPECT_EQ(c().wait_key(), 'x');  // two presses arrive meanwhile
+        }
+      }));
   hc.extended(scan::f1).at(0.2).extended(scan::f1).extended(scan::f1).at(0.4).key('x');
   hc.run([&] {
     for (int i = 0; i < 3; ++i) {
@@ -248,8 +251,8 @@ TEST_F(Traps, PressesDuringTheHandlerAreOneRememberedPressHandledAfterIt) {
 
 TEST_F(Traps, TwoDueTrapsRunOnePerServicePoint) {
   std::string order;
-  arm(trap::f1, [&] { order += "1"; });
-  arm(trap::f2, [&] { order += "2"; });
+  arm(trap::f1, points([&] { order += "1"; }));
+  arm(trap::f2, points([&] { order += "2"; }));
   hc.extended(scan::f1).extended(0x3C);  // F1, F2
   hc.run([&] {
     c().poll_key();
@@ -264,7 +267,7 @@ TEST_F(Traps, TwoDueTrapsRunOnePerServicePoint) {
 TEST_F(Traps, UntrappedCursorKeysArriveAsExtendedKeys) {
   std::vector<Key> keys;
   // Trap 11 OFF, trap 14 ON: keypad 2 is taken, the enhanced keys never are.
-  arm(trap::down, [&] { ++runs; });
+  arm(trap::down, points([&] { ++runs; }));
   hc.extended(scan::up).extended(scan::down).extended(scan::up, true).extended(scan::down, true);
   hc.run([&] {
     for (int i = 0; i < 4; ++i)
@@ -278,7 +281,7 @@ TEST_F(Traps, UntrappedCursorKeysArriveAsExtendedKeys) {
 
 TEST_F(Traps, HoldingDownRunsAtMostOneHandlerPerServicePointAndQueuesNothing) {
   int most_per_poll = 0;
-  arm(trap::down, [&] { ++runs; });
+  arm(trap::down, points([&] { ++runs; }));
   // Auto-repeat for 2 s, three presses arriving between two service points each time.
   for (int i = 0; i < 60; ++i)
     hc.at(i / 30.0).extended(scan::down).extended(scan::down).extended(scan::down);
@@ -300,7 +303,7 @@ TEST_F(Traps, F1DuringWaitKeyDoesNotEndItAndItsHandlerRunsAfterTheKey) {
   int runs_at_return = -1;
   double returned_at = 0;
   hc.run([&] {
-    arm(trap::f1, [&] { ++runs; });
+    arm(trap::f1, points([&] { ++runs; }));
     got = c().wait_key();
     runs_at_return = runs;
     returned_at = now();
@@ -352,7 +355,7 @@ TEST_F(Traps, WaitSecondsOrKeyEndsAtOnceOnAnyKeyGoingDown) {
       h.extended(k.press.scan);
     h.run([&] {
       con.trap_on(trap::f1);
-      con.set_trap_handler(trap::f1, [&] { ++f1_runs; });
+      con.set_trap_handler(trap::f1, points([&] { ++f1_runs; }));
       con.wait_seconds_or_key(2);
       runs_during = f1_runs;
       returned_at = h.clock().now_seconds();
@@ -386,15 +389,15 @@ TEST_F(Traps, NoHandlerRunsWhileTheErrorHandlerRunsButTrappedKeysAreConsumed) {
   bool handler_reached = false;
   int number = 0;
   hc.run([&] {
-    c().install_error_handler([&] {
+    c().install_error_handler(points([&] {
       handler_reached = true;
       number = c().error_number();
       while (now() < 1.5) {
         if (Key k = c().poll_key(); !k.empty()) polled.push_back(k);
       }
       c().end_program();
-    });
-    arm(trap::f1, [&] { ++runs; });
+    }));
+    arm(trap::f1, points([&] { ++runs; }));
     c().set_colour(40, 0);
   });
   EXPECT_TRUE(handler_reached);

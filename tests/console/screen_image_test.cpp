@@ -187,17 +187,18 @@ TEST_F(LoadScreenImage, UnreadableFileIsError70) {
 }
 
 TEST_F(LoadScreenImage, ErrorsReachTheProgramsHandler) {
+  testing::TestPoints points;
   int seen = 0;
   bool went_on = false;
   hc.run([&] {
-    hc.console().install_error_handler([&] {
+    hc.console().install_error_handler(points([&] {
       seen = hc.console().error_number();
       hc.console().end_program();
-    });
-    hc.console().load_screen_image("TEORIA\\RST9.DN");
+    }));
+    hc.console().load_screen_image("NADA\\RST9.DN");
     went_on = true;
   });
-  EXPECT_EQ(seen, error::file_not_found);
+  EXPECT_EQ(seen, error::path_not_found);
   EXPECT_FALSE(went_on);
 }
 

@@ -130,9 +130,10 @@ TEST_F(Tones, DurationErrorsComeAtOnceAndChangeNothingQueued) {
 }
 
 TEST_F(Tones, NoHandlerRunsWhileToneOrBellWaits) {
+  testing::TestPoints points;
   int runs = 0, runs_after_tone = -1, runs_after_bell = -1, runs_at_end = -1;
   c().trap_on(trap::f1);
-  c().set_trap_handler(trap::f1, [&] { ++runs; });
+  c().set_trap_handler(trap::f1, points([&] { ++runs; }));
   hc.at(0.05).extended(scan::f1).at(0.15).extended(scan::f1);
   hc.run([&] {
     c().tone(700, 2);

@@ -75,29 +75,20 @@ void write_map_image() {
              static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace
+// The demo as a program: its points are members, as the kit's programs' are.
+struct Demo {
+  Console& console;
 
-int main() {
-  write_map_image();
-  SystemClock clock;
-  std::optional<terminal::Terminal> maybe_term;
-  try {
-    maybe_term.emplace(clock);
-  } catch (const std::exception& e) {
-    std::cerr << "terminal_demo: " << e.what() << std::endl;
-    return 1;
+  void report_trap(int trap) {
+    console.set_colour(14, 0);
+    console.place_cursor(12, 1);
+    console.write_text("TRAMPA " + std::to_string(trap));
   }
-  terminal::Terminal& term = *maybe_term;
-  ClockedToneOutput tones(clock);
-  Console console(Platform{&clock, &term, &term, &tones}, DataRoot("."));
-  run_program(console, [&console] {
+
+  void run() {
     draw(console);
     for (int trap : {trap::up, trap::down}) {
-      console.set_trap_handler(trap, [&console, trap] {
-        console.set_colour(14, 0);
-        console.place_cursor(12, 1);
-        console.write_text("TRAMPA " + std::to_string(trap));
-      });
+      console.set_trap_handler(trap, {this, &Demo::report_trap, trap});
       console.trap_on(trap);
     }
     console.hide_cursor();
@@ -133,7 +124,26 @@ int main() {
         console.write_text("ULTIMA: " + Console::char_of(key.code()));
       }
     }
-  });
+  }
+};
+
+}  // namespace
+
+int main() {
+  write_map_image();
+  SystemClock clock;
+  std::optional<terminal::Terminal> maybe_term;
+  try {
+    maybe_term.emplace(clock);
+  } catch (const std::exception& e) {
+    std::cerr << "terminal_demo: " << e.what() << std::endl;
+    return 1;
+  }
+  terminal::Terminal& term = *maybe_term;
+  ClockedToneOutput tones(clock);
+  Console console(Platform{&clock, &term, &term, &tones}, DataRoot("."));
+  Demo demo{console};
+  run_program(console, {&demo, &Demo::run});
   term.restore();
   std::cerr << "demo: fin" << std::endl;
   return 0;

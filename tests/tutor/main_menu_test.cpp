@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/headless/headless.hpp"
+#include "golden.hpp"
 #include "tutor/tutor.hpp"
 
 namespace radioexamen::tutor {
@@ -32,7 +33,7 @@ class MainMenu : public ::testing::Test {
   explicit MainMenu(std::string data_root = RADIOEXAMEN_DATA_DIR) : hc(std::move(data_root)) {}
 
   console::RunResult run(double settle_seconds = 1.0) {
-    return hc.run([this] { tutor.start(); }, settle_seconds);
+    return hc.run({&tutor, &Tutor::start}, settle_seconds);
   }
   // The entries shown in the highlight colours.
   std::vector<int> highlighted() const {
@@ -291,6 +292,10 @@ TEST_F(MainMenu, NoticeSwallowsTrappedKeysWhileItWaits) {
   EXPECT_EQ(waiting.text(21, 1, 27), " NO DISPONIBLE EN EL DISCO ");
   EXPECT_EQ(waiting.text(23, 1, 27), " (ESPERAR PROXIMA VERSION) ");
   EXPECT_NE(waiting.text(6, 48, 28), " .......AYUDA GENERAL.......");
+  // Nothing but the three lines was written over the menu.
+  EXPECT_TRUE(testing::matches_golden(
+      waiting.golden(),
+      std::filesystem::path(RADIOEXAMEN_GOLDEN_DIR) / "menu_missing_disk_notice.txt"));
   EXPECT_TRUE(hc.ended());
   EXPECT_FALSE(result.fatal_error);
 }
@@ -313,6 +318,50 @@ TEST_F(MainMenu, OtherErrorsRestartAtTheMenuWithTrapsWorkingAgain) {
   EXPECT_EQ(tutor.state().letters_shown, 0);
   EXPECT_EQ(hc.text(6, 48, 28), " .......AYUDA GENERAL.......");
 }
+
+}  // namespace
+}  // namespace radioexamen::tutor
+
+namespace radioexamen::tutor {
+namespace {
+
+// Whole screens where a stray write anywhere would be a fault.
+struct GoldenCase {
+  const char* name;
+  std::function<void(HeadlessConsole&)> script;
+  const char* data_root;
+};
+
+class MainMenuGoldens : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(MainMenuGoldens, TheWholeScreenIsAsItsGolden) {
+  HeadlessConsole hc(GetParam().data_root);
+  Tutor tutor(hc.console());
+  GetParam().script(hc);
+  hc.snapshot();
+  hc.run({&tutor, &Tutor::start}, 0.2);
+  ASSERT_GE(hc.shots(), 1u);
+  EXPECT_TRUE(testing::matches_golden(
+      hc.shot(hc.shots() - 1).golden(),
+      std::filesystem::path(RADIOEXAMEN_GOLDEN_DIR) / (std::string(GetParam().name) + ".txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, MainMenuGoldens,
+    ::testing::Values(GoldenCase{"menu_at_start", [](HeadlessConsole& hc) { hc.wait(1.2); },
+                                 RADIOEXAMEN_DATA_DIR},
+                      GoldenCase{"menu_general_help",
+                                 [](HeadlessConsole& hc) {
+                                   hc.wait(0.5).extended(console::scan::f1).wait(0.3);
+                                 },
+                                 RADIOEXAMEN_DATA_DIR},
+                      GoldenCase{"menu_quick_access_letters",
+                                 [](HeadlessConsole& hc) { hc.wait(0.5).extended(0x3C).wait(0.3); },
+                                 RADIOEXAMEN_DATA_DIR},
+                      GoldenCase{"menu_not_available_notice",
+                                 [](HeadlessConsole& hc) { hc.wait(0.5).key('N').wait(0.3); },
+                                 RADIOEXAMEN_DATA_DIR}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace radioexamen::tutor
