@@ -306,6 +306,60 @@ TEST_P(PageSource, WordsAreSpelledRight) {
   }
 }
 
+// Morse is drawn with the bullet "•" (code 7) for a dot and "-" for a dash.
+// The middle dot "·" (code 250) is two pixels wide at 8 x 16 and reads as a
+// speck, so a sign written with it ("·-·-·", "········") is a fault. A lone
+// "·" before a word is a list mark and is left alone: only a run of two or
+// more dot and dash characters that holds a "·" counts.
+std::vector<std::string> morse_drawn_with_middle_dots(const std::vector<std::string>& rows) {
+  auto is_mark = [](char32_t c) { return c == U'·' || c == U'•' || c == U'-'; };
+  std::vector<std::string> faults;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const std::u32string text = code_points(rows[row]);
+    for (std::size_t at = 0; at < text.size();) {
+      if (!is_mark(text[at])) {
+        ++at;
+        continue;
+      }
+      std::size_t end = at;
+      while (end < text.size() && is_mark(text[end]))
+        ++end;
+      const std::u32string run = text.substr(at, end - at);
+      if (run.size() >= 2 && run.find(U'·') != std::u32string::npos) {
+        std::string shown;
+        for (char32_t c : run)
+          radioexamen::console::append_utf8(shown, c);
+        faults.push_back("row " + std::to_string(row + 1) + ", column " + std::to_string(at + 1) +
+                         ": \"" + shown + "\"");
+      }
+      at = end;
+    }
+  }
+  return faults;
+}
+
+TEST(MorseDrawing, FindsSignsDrawnWithMiddleDots) {
+  const std::vector<std::string> rows = {
+      "║ AR  │ prosigno ·-·-·  │ Fin de mensaje ║",  // the fault
+      "║ HH  │ prosigno ········ │ Error ║",         // dots alone
+      "║ K   -•-   invitación a transmitir ║",       // drawn right
+      "║  · Islas Feroe  OY/  A ║",                  // a list mark
+      "║ 430,000-431,975  Planes nacionales ║",      // a range
+  };
+  const auto faults = morse_drawn_with_middle_dots(rows);
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_EQ(faults[0], "row 1, column 18: \"·-·-·\"");
+  EXPECT_EQ(faults[1], "row 2, column 18: \"········\"");
+}
+
+TEST_P(PageSource, DrawsMorseWithBullets) {
+  if (!is_text()) GTEST_SKIP() << "graphics page";
+  auto page = compile(GetParam(), scratch_);
+  ASSERT_TRUE(page);
+  for (const auto& fault : morse_drawn_with_middle_dots(page->rows))
+    ADD_FAILURE() << GetParam() << " " << fault << ": Morse is drawn with \"•\", not \"·\"";
+}
+
 INSTANTIATE_TEST_SUITE_P(Data, PageSource, ::testing::ValuesIn(all_sources()),
                          [](const auto& info) { return name_of(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PageSource);
