@@ -1,0 +1,584 @@
+#include "tools/district_maps.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <optional>
+#include <stdexcept>
+
+#include "console/cp437.hpp"
+#include "console/glyphs.hpp"
+
+namespace radioexamen::tools::maps {
+
+namespace {
+
+// The provinces by INE code: district, registration-plate letters and the
+// name a district page writes where it fits (capitals carry no accent).
+struct ProvinceInfo {
+  std::string_view id;
+  int district;
+  std::string_view letters;
+  std::string_view name;
+};
+
+constexpr ProvinceInfo province_table[] = {
+    {"01", 2, "VI", "ALAVA"},       {"02", 5, "AB", "ALBACETE"},   {"03", 5, "A", "ALICANTE"},
+    {"04", 7, "AL", "ALMERIA"},     {"05", 1, "AV", "AVILA"},      {"06", 4, "BA", "BADAJOZ"},
+    {"07", 6, "IB", "BALEARES"},    {"08", 3, "B", "BARCELONA"},   {"09", 1, "BU", "BURGOS"},
+    {"10", 4, "CC", "CACERES"},     {"11", 7, "CA", "CADIZ"},      {"12", 5, "CS", "CASTELLON"},
+    {"13", 4, "CR", "C. REAL"},     {"14", 7, "CO", "CORDOBA"},    {"15", 1, "C", "CORUÑA"},
+    {"16", 4, "CU", "CUENCA"},      {"17", 3, "GI", "GIRONA"},     {"18", 7, "GR", "GRANADA"},
+    {"19", 4, "GU", "GUADALAJARA"}, {"20", 2, "SS", "GIPUZKOA"},   {"21", 7, "H", "HUELVA"},
+    {"22", 2, "HU", "HUESCA"},      {"23", 7, "J", "JAEN"},        {"24", 1, "LE", "LEON"},
+    {"25", 3, "L", "LLEIDA"},       {"26", 1, "LO", "RIOJA"},      {"27", 1, "LU", "LUGO"},
+    {"28", 4, "M", "MADRID"},       {"29", 7, "MA", "MALAGA"},     {"30", 5, "MU", "MURCIA"},
+    {"31", 2, "NA", "NAVARRA"},     {"32", 1, "OU", "OURENSE"},    {"33", 1, "O", "ASTURIAS"},
+    {"34", 1, "P", "PALENCIA"},     {"35", 8, "GC", "LAS PALMAS"}, {"36", 1, "PO", "PONTEVEDRA"},
+    {"37", 1, "SA", "SALAMANCA"},   {"38", 8, "TF", "TENERIFE"},   {"39", 1, "S", "CANTABRIA"},
+    {"40", 1, "SG", "SEGOVIA"},     {"41", 7, "SE", "SEVILLA"},    {"42", 1, "SO", "SORIA"},
+    {"43", 3, "T", "TARRAGONA"},    {"44", 2, "TE", "TERUEL"},     {"45", 4, "TO", "TOLEDO"},
+    {"46", 5, "V", "VALENCIA"},     {"47", 1, "VA", "VALLADOLID"}, {"48", 2, "BI", "BIZKAIA"},
+    {"49", 1, "ZA", "ZAMORA"},      {"50", 2, "Z", "ZARAGOZA"},    {"51", 9, "CE", "CEUTA"},
+    {"52", 9, "ML", "MELILLA"},
+};
+
+const ProvinceInfo* info_of(std::string_view id) {
+  for (const auto& info : province_table)
+    if (info.id == id) return &info;
+  return nullptr;
+}
+
+View view_of(std::string_view id) {
+  if (id == "35" || id == "38") return View::canaries;
+  if (id == "51") return View::ceuta;
+  if (id == "52") return View::melilla;
+  return View::main;
+}
+
+// Plain equirectangular, meridians vertical. A pixel of the page is 2.4
+// times taller than wide on a 4:3 screen, so the vertical scale is divided
+// by 2.4. K is pixels per degree of latitude distance.
+struct Projection {
+  double k, phi0, lon0, lat0, x0, y0;
+  Box frame;  // the inset's frame, drawn; the main map has none
+  bool framed;
+};
+
+constexpr double pixel_aspect = 2.4;
+
+const Projection& projection_of(View view) {
+  static const Projection main{
+      58.75, 40.0, -9.40, 43.85, 14.00, 2.00, {0, 0, width - 1, height - 1}, false};
+  static const Projection canaries{
+      49.94, 28.5, -18.1612, 29.4165, 421.97, 158.49, {414, 155, 637, 198}, true};
+  static const Projection ceuta{
+      411.25, 35.9, -5.3817, 35.9178, 209.14, 186.99, {204, 183, 247, 198}, true};
+  static const Projection melilla{
+      411.25, 35.3, -2.9706, 35.3200, 303.83, 186.29, {298, 183, 323, 198}, true};
+  switch (view) {
+    case View::canaries:
+      return canaries;
+    case View::ceuta:
+      return ceuta;
+    case View::melilla:
+      return melilla;
+    case View::main:
+      break;
+  }
+  return main;
+}
+
+// ---------------------------------------------------------------------------
+// Rasterising.
+
+void draw_line(Bitmap& out, Point a, Point b, const Box& clip, int pattern) {
+  // Bresenham between the pixels holding the two ends. pattern 0: every
+  // pixel; 1: bold (the pixel to the right as well); 2: dotted, pixels with
+  // x + y even.
+  int x0 = static_cast<int>(std::floor(a.x)), y0 = static_cast<int>(std::floor(a.y));
+  const int x1 = static_cast<int>(std::floor(b.x)), y1 = static_cast<int>(std::floor(b.y));
+  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    const auto plot = [&](int x, int y) {
+      if (clip.contains(x, y)) out.set(x, y);
+    };
+    if (pattern == 2) {
+      if ((x0 + y0) % 2 == 0) plot(x0, y0);
+    } else {
+      plot(x0, y0);
+      if (pattern == 1) plot(x0 + 1, y0);
+    }
+    if (x0 == x1 && y0 == y1) break;
+    const int e2 = 2 * error;
+    if (e2 >= dy) {
+      error += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      error += dx;
+      y0 += sy;
+    }
+  }
+}
+
+void draw_rectangle(Bitmap& out, const Box& box) {
+  for (int x = box.left; x <= box.right; ++x) {
+    out.set(x, box.top);
+    out.set(x, box.bottom);
+  }
+  for (int y = box.top; y <= box.bottom; ++y) {
+    out.set(box.left, y);
+    out.set(box.right, y);
+  }
+}
+
+Box inside_of(const Box& frame) {
+  return {frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1};
+}
+
+std::vector<Ring> projected(const Province& province) {
+  std::vector<Ring> rings;
+  for (const Ring& ring : province.rings) {
+    Ring out;
+    out.reserve(ring.size());
+    for (const Point& p : ring)
+      out.push_back(project(province.view, p));
+    rings.push_back(std::move(out));
+  }
+  return rings;
+}
+
+// ---------------------------------------------------------------------------
+// Labels.
+
+void draw_label(Bitmap& out, const Label& label) {
+  for (std::size_t i = 0; i < label.text.size(); ++i) {
+    const auto& glyph = console::cga_glyphs_8x8[static_cast<std::uint8_t>(label.text[i])];
+    const int x0 = (label.column + static_cast<int>(i)) * 8, y0 = label.row * 8;
+    for (int line = 0; line < 8; ++line)
+      for (int bit = 0; bit < 8; ++bit) {
+        const bool ink = (glyph[static_cast<std::size_t>(line)] >> (7 - bit)) & 1;
+        out.set(x0 + bit, y0 + line, ink != label.inverse);
+      }
+  }
+}
+
+// The code page 437 bytes of a UTF-8 text (the names hold Ñ).
+std::string cp437(std::string_view utf8) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const auto cp = console::decode_utf8(utf8, at);
+    const auto code = cp ? console::unicode_to_cp437(*cp) : std::nullopt;
+    if (!code) throw std::logic_error("a map label outside code page 437");
+    out.push_back(static_cast<char>(*code));
+  }
+  return out;
+}
+
+// The cells labels have taken, so that no two overlap.
+class Grid {
+ public:
+  bool free(int row, int column, int length) const {
+    if (row < 0 || row >= console::screen_rows || column < 0 ||
+        column + length > console::screen_columns)
+      return false;
+    for (int c = column; c < column + length; ++c)
+      if (taken_[static_cast<std::size_t>(row * console::screen_columns + c)]) return false;
+    return true;
+  }
+  void take(int row, int column, int length) {
+    for (int c = column; c < column + length; ++c)
+      taken_[static_cast<std::size_t>(row * console::screen_columns + c)] = true;
+  }
+
+ private:
+  std::array<bool, console::screen_rows * console::screen_columns> taken_{};
+};
+
+// The area-weighted centroid of the province's largest ring on the page.
+Point anchor_of(const Province& province) {
+  double best_area = -1;
+  Point best{};
+  for (const Ring& ring : projected(province)) {
+    double area = 0, cx = 0, cy = 0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+      const Point& a = ring[i];
+      const Point& b = ring[i + 1];
+      const double cross = a.x * b.y - b.x * a.y;
+      area += cross;
+      cx += (a.x + b.x) * cross;
+      cy += (a.y + b.y) * cross;
+    }
+    if (std::abs(area) > best_area && area != 0) {
+      best_area = std::abs(area);
+      best = {cx / (3 * area), cy / (3 * area)};
+    }
+  }
+  return best;
+}
+
+// The share of the label's cells that lies in `mask`.
+double coverage(const Bitmap& mask, int row, int column, int length) {
+  int in = 0;
+  for (int y = row * 8; y < row * 8 + 8; ++y)
+    for (int x = column * 8; x < (column + length) * 8; ++x)
+      in += mask.at(x, y) ? 1 : 0;
+  return in / static_cast<double>(64 * length);
+}
+
+// The free cells nearest the anchor whose box lies in the mask at least by
+// `needed`; nothing when there are none.
+std::optional<Label> place_in(const Bitmap& mask, Point anchor, std::string text, bool inverse,
+                              double needed, const Grid& grid) {
+  const int length = static_cast<int>(text.size());
+  const int row0 = static_cast<int>(std::floor(anchor.y / 8));
+  const int column0 = static_cast<int>(std::lround(anchor.x / 8 - length / 2.0));
+  std::optional<Label> best;
+  double best_distance = 0;
+  for (int dr = -2; dr <= 2; ++dr)
+    for (int dc = -3; dc <= 3; ++dc) {
+      const int row = row0 + dr, column = column0 + dc;
+      if (!grid.free(row, column, length) || coverage(mask, row, column, length) < needed) continue;
+      const double cx = (column + length / 2.0) * 8, cy = row * 8 + 4.0;
+      const double distance = std::hypot(cx - anchor.x, (cy - anchor.y) * pixel_aspect);
+      if (!best || distance < best_distance) {
+        best = Label{row, column, text, inverse};
+        best_distance = distance;
+      }
+    }
+  return best;
+}
+
+// Where the districts' names stand on the overview: in a province near the
+// middle of the district, or beside the islands and the insets.
+struct DistrictLabelSpot {
+  int district;
+  std::string_view host;  // a province to place it in, or empty for a fixed cell
+  int row, column;
+};
+
+constexpr DistrictLabelSpot district_spots[] = {
+    {1, "47", 0, 0}, {2, "50", 0, 0}, {3, "25", 0, 0}, {4, "13", 0, 0}, {5, "02", 0, 0},
+    {6, "", 11, 74}, {7, "14", 0, 0}, {8, "", 20, 53}, {9, "", 24, 34},
+};
+
+// Provinces too small for their letters, or in an inset, carry them beside
+// them: Bizkaia over its coast, the islands above them, the cities to the
+// right of their boxes.
+struct FixedSpot {
+  std::string_view id;
+  int row, column;
+};
+
+constexpr FixedSpot fixed_spots[] = {
+    {"48", 0, 38}, {"38", 20, 60}, {"35", 21, 66}, {"51", 23, 31}, {"52", 23, 41},
+};
+
+std::optional<FixedSpot> fixed_spot_of(std::string_view id) {
+  for (const auto& spot : fixed_spots)
+    if (spot.id == id) return spot;
+  return std::nullopt;
+}
+
+constexpr std::string_view overview_title = "DISTRITOS DE LLAMADA";
+// The data's licence asks for the source on the map itself too.
+constexpr std::string_view credit = "IGN CC BY 4.0";
+
+struct Layers {
+  std::vector<Bitmap> masks;  // by province
+  std::vector<std::vector<Ring>> rings;
+  std::vector<int> owner;  // province index of each pixel, -1 for none
+};
+
+Layers layers_of(const Atlas& atlas) {
+  Layers layers;
+  layers.owner.assign(static_cast<std::size_t>(width * height), -1);
+  for (std::size_t p = 0; p < atlas.provinces.size(); ++p) {
+    layers.masks.push_back(province_mask(atlas.provinces[p]));
+    layers.rings.push_back(projected(atlas.provinces[p]));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (layers.masks.back().at(x, y))
+          layers.owner[static_cast<std::size_t>(y * width + x)] = static_cast<int>(p);
+  }
+  return layers;
+}
+
+// Draws every arc; `style` picks the pattern of each.
+template <typename Style>
+void draw_arcs(Bitmap& out, const Atlas& atlas, Style style) {
+  for (const Arc& arc : atlas.arcs) {
+    if (arc.users.empty()) continue;
+    const View view = atlas.provinces[static_cast<std::size_t>(arc.users.front())].view;
+    const Projection& projection = projection_of(view);
+    const Box clip = projection.framed ? inside_of(projection.frame) : projection.frame;
+    const int pattern = style(arc);
+    for (std::size_t i = 0; i + 1 < arc.points.size(); ++i)
+      draw_line(out, project(view, arc.points[i]), project(view, arc.points[i + 1]), clip, pattern);
+  }
+}
+
+void draw_frames(Bitmap& out) {
+  for (View view : {View::canaries, View::ceuta, View::melilla})
+    draw_rectangle(out, projection_of(view).frame);
+}
+
+void put(MapPage& page, Grid& grid, Label label) {
+  grid.take(label.row, label.column, static_cast<int>(label.text.size()));
+  draw_label(page.pixels, label);
+  page.labels.push_back(std::move(label));
+}
+
+Label title_label(std::string_view text) {
+  const int length = static_cast<int>(text.size());
+  return {0, console::screen_columns - 1 - length, std::string(text), false};
+}
+
+MapPage overview(const Atlas& atlas, const Layers& layers) {
+  MapPage page{"ESPANA", 0, {}, {}};
+  const auto district = [&](int user) {
+    return atlas.provinces[static_cast<std::size_t>(user)].district;
+  };
+  draw_arcs(page.pixels, atlas, [&](const Arc& arc) {
+    if (arc.users.size() < 2) return 0;
+    return district(arc.users[0]) != district(arc.users[1]) ? 1 : 2;
+  });
+  draw_frames(page.pixels);
+
+  Grid grid;
+  put(page, grid, title_label(overview_title));
+  put(page, grid, Label{24, 0, std::string(credit), false});
+  for (const auto& spot : district_spots) {
+    const std::string text = "EA" + std::to_string(spot.district);
+    if (spot.host.empty()) {
+      put(page, grid, Label{spot.row, spot.column, text, true});
+      continue;
+    }
+    for (std::size_t p = 0; p < atlas.provinces.size(); ++p)
+      if (atlas.provinces[p].id == spot.host) {
+        if (auto label =
+                place_in(layers.masks[p], anchor_of(atlas.provinces[p]), text, true, 0.75, grid))
+          put(page, grid, std::move(*label));
+      }
+  }
+  for (std::size_t p = 0; p < atlas.provinces.size(); ++p) {
+    const ProvinceInfo* info = info_of(atlas.provinces[p].id);
+    std::string letters(info->letters);
+    if (const auto spot = fixed_spot_of(info->id)) {
+      put(page, grid, Label{spot->row, spot->column, letters, false});
+      continue;
+    }
+    if (auto label =
+            place_in(layers.masks[p], anchor_of(atlas.provinces[p]), letters, false, 0.8, grid))
+      put(page, grid, std::move(*label));
+  }
+  return page;
+}
+
+MapPage district_page(const Atlas& atlas, const Layers& layers, int district) {
+  MapPage page{"ESPANA" + std::to_string(district), district, {}, {}};
+  draw_arcs(page.pixels, atlas, [](const Arc&) { return 0; });
+  draw_frames(page.pixels);
+  const auto in_district = [&](int owner) {
+    return owner >= 0 && atlas.provinces[static_cast<std::size_t>(owner)].district == district;
+  };
+  // The fill, with a dark line wherever the province changes inside it.
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int owner = layers.owner[static_cast<std::size_t>(y * width + x)];
+      if (!in_district(owner)) continue;
+      bool border = false;
+      if (x + 1 < width) {
+        const int right = layers.owner[static_cast<std::size_t>(y * width + x + 1)];
+        border = border || (in_district(right) && right != owner);
+      }
+      if (y + 1 < height) {
+        const int below = layers.owner[static_cast<std::size_t>((y + 1) * width + x)];
+        border = border || (in_district(below) && below != owner);
+      }
+      page.pixels.set(x, y, !border);
+    }
+
+  Grid grid;
+  put(page, grid, title_label("DISTRITO EA" + std::to_string(district)));
+  put(page, grid, Label{24, 0, std::string(credit), false});
+  for (std::size_t p = 0; p < atlas.provinces.size(); ++p) {
+    const Province& province = atlas.provinces[p];
+    if (province.district != district) continue;
+    const ProvinceInfo* info = info_of(province.id);
+    const Point anchor = anchor_of(province);
+    std::optional<Label> label =
+        place_in(layers.masks[p], anchor, cp437(info->name), true, 0.9, grid);
+    if (!label)
+      label = place_in(layers.masks[p], anchor, std::string(info->letters), true, 0.6, grid);
+    // Too small for either: the letters beside it, as on the overview.
+    if (!label)
+      if (const auto spot = fixed_spot_of(info->id))
+        label = Label{spot->row, spot->column, std::string(info->letters), false};
+    if (label) put(page, grid, std::move(*label));
+  }
+  return page;
+}
+
+}  // namespace
+
+int Bitmap::count() const {
+  return static_cast<int>(std::count(bits_.begin(), bits_.end(), std::uint8_t{1}));
+}
+
+int district_of(std::string_view id) {
+  const ProvinceInfo* info = info_of(id);
+  return info == nullptr ? 0 : info->district;
+}
+
+Point project(View view, Point lon_lat) {
+  const Projection& p = projection_of(view);
+  const double kx = p.k * std::cos(p.phi0 * std::numbers::pi / 180.0);
+  const double ky = p.k / pixel_aspect;
+  return {p.x0 + (lon_lat.x - p.lon0) * kx, p.y0 + (p.lat0 - lon_lat.y) * ky};
+}
+
+Box clip_box(View view) {
+  const Projection& p = projection_of(view);
+  return p.framed ? inside_of(p.frame) : p.frame;
+}
+
+Atlas load_atlas(std::string_view text) {
+  using nlohmann::json;
+  const auto fail = [](const std::string& what) {
+    throw std::runtime_error("province outlines: " + what);
+  };
+  json topology;
+  try {
+    topology = json::parse(text);
+  } catch (const json::exception& error) {
+    fail(error.what());
+  }
+  try {
+    Atlas atlas;
+    const auto& scale = topology.at("transform").at("scale");
+    const auto& translate = topology.at("transform").at("translate");
+    const double sx = scale.at(0).get<double>(), sy = scale.at(1).get<double>();
+    const double tx = translate.at(0).get<double>(), ty = translate.at(1).get<double>();
+    for (const auto& arc_json : topology.at("arcs")) {
+      Arc arc;
+      long long x = 0, y = 0;
+      for (const auto& delta : arc_json) {
+        x += delta.at(0).get<long long>();
+        y += delta.at(1).get<long long>();
+        arc.points.push_back({static_cast<double>(x) * sx + tx, static_cast<double>(y) * sy + ty});
+      }
+      atlas.arcs.push_back(std::move(arc));
+    }
+    const auto ring_of = [&](const json& indices, int user) {
+      Ring ring;
+      for (const auto& index_json : indices) {
+        const long long index = index_json.get<long long>();
+        const long long arc_index = index >= 0 ? index : ~index;
+        if (arc_index >= static_cast<long long>(atlas.arcs.size()))
+          fail("arc " + std::to_string(index) + " out of range");
+        Arc& arc = atlas.arcs[static_cast<std::size_t>(arc_index)];
+        if (std::find(arc.users.begin(), arc.users.end(), user) == arc.users.end())
+          arc.users.push_back(user);
+        std::vector<Point> points = arc.points;
+        if (index < 0) std::reverse(points.begin(), points.end());
+        // Each arc after the first starts where the one before it ended.
+        ring.insert(ring.end(), points.begin() + (ring.empty() ? 0 : 1), points.end());
+      }
+      return ring;
+    };
+    for (const auto& geometry : topology.at("objects").at("provinces").at("geometries")) {
+      const std::string id = geometry.at("id").get<std::string>();
+      const int district = district_of(id);
+      if (id == "54") continue;  // Gibraltar, not Spain: its border is Cádiz's coast
+      if (district == 0) fail("province " + id + " has no district");
+      Province province;
+      province.id = id;
+      province.name = geometry.at("properties").at("name").get<std::string>();
+      province.district = district;
+      province.view = view_of(id);
+      const int user = static_cast<int>(atlas.provinces.size());
+      const std::string type = geometry.at("type").get<std::string>();
+      std::vector<json> polygons;
+      if (type == "Polygon")
+        polygons.push_back(geometry.at("arcs"));
+      else if (type == "MultiPolygon")
+        for (const auto& polygon : geometry.at("arcs"))
+          polygons.push_back(polygon);
+      else
+        fail("province " + id + " is a " + type);
+      for (const auto& polygon : polygons)
+        for (const auto& ring : polygon)
+          province.rings.push_back(ring_of(ring, user));
+      atlas.provinces.push_back(std::move(province));
+    }
+    if (atlas.provinces.size() != std::size(province_table))
+      fail(std::to_string(atlas.provinces.size()) + " provinces, not " +
+           std::to_string(std::size(province_table)));
+    return atlas;
+  } catch (const json::exception& error) {
+    fail(error.what());
+  }
+  return {};
+}
+
+Bitmap province_mask(const Province& province) {
+  Bitmap mask;
+  const Box clip = clip_box(province.view);
+  // Each edge with its ends in a fixed order, so that the two provinces on
+  // either side of a border compute the same crossings and share no pixel.
+  struct Edge {
+    Point low, high;
+  };
+  std::vector<Edge> edges;
+  for (const Ring& ring : projected(province))
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+      Point a = ring[i], b = ring[i + 1];
+      if (a.y == b.y) continue;
+      if (a.y > b.y || (a.y == b.y && a.x > b.x)) std::swap(a, b);
+      edges.push_back({a, b});
+    }
+  std::vector<double> crossings;
+  for (int y = std::max(clip.top, 0); y <= std::min(clip.bottom, height - 1); ++y) {
+    const double yc = y + 0.5;
+    crossings.clear();
+    for (const Edge& e : edges)
+      if (e.low.y <= yc && yc < e.high.y)
+        crossings.push_back(e.low.x + (yc - e.low.y) * (e.high.x - e.low.x) / (e.high.y - e.low.y));
+    std::sort(crossings.begin(), crossings.end());
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+      const int first = static_cast<int>(std::ceil(crossings[i] - 0.5));
+      const int last = static_cast<int>(std::ceil(crossings[i + 1] - 0.5)) - 1;
+      for (int x = std::max(first, clip.left); x <= std::min(last, clip.right); ++x)
+        mask.set(x, y);
+    }
+  }
+  return mask;
+}
+
+std::vector<MapPage> draw_maps(const Atlas& atlas) {
+  const Layers layers = layers_of(atlas);
+  std::vector<MapPage> pages;
+  pages.push_back(overview(atlas, layers));
+  for (int district = 1; district <= 9; ++district)
+    pages.push_back(district_page(atlas, layers, district));
+  return pages;
+}
+
+std::array<std::uint8_t, console::screen_memory_bytes> page_bytes(const Bitmap& pixels) {
+  std::array<std::uint8_t, console::screen_memory_bytes> bytes{};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (pixels.at(x, y))
+        bytes[console::graphics_line_offset(y) + static_cast<std::size_t>(x / 8)] |=
+            static_cast<std::uint8_t>(0x80 >> (x % 8));
+  return bytes;
+}
+
+}  // namespace radioexamen::tools::maps
