@@ -405,6 +405,18 @@ MapPage district_page(const Atlas& atlas, const Layers& layers, int district) {
       page.pixels.set(x, y, !border);
     }
 
+  // An inset that holds the district gets a bold frame.
+  for (View view : {View::canaries, View::ceuta, View::melilla}) {
+    const bool holds = std::any_of(atlas.provinces.begin(), atlas.provinces.end(),
+                                   [&](const Province& p) {
+                                     return p.view == view && p.district == district;
+                                   });
+    if (!holds) continue;
+    const Box frame = projection_of(view).frame;
+    draw_rectangle(page.pixels,
+                   {frame.left - 1, frame.top - 1, frame.right + 1, frame.bottom + 1});
+  }
+
   Grid grid;
   put(page, grid, title_label("DISTRITO EA" + std::to_string(district)));
   put(page, grid, Label{24, 0, std::string(credit), false});
@@ -413,8 +425,15 @@ MapPage district_page(const Atlas& atlas, const Layers& layers, int district) {
     if (province.district != district) continue;
     const ProvinceInfo* info = info_of(province.id);
     const Point anchor = anchor_of(province);
-    std::optional<Label> label =
-        place_in(layers.masks[p], anchor, cp437(info->name), true, 0.9, grid);
+    // The islands and the cities in their insets are too small for a label
+    // on them: theirs stands beside them, as on the overview.
+    std::optional<Label> label;
+    if (province.view != View::main)
+      if (const auto spot = fixed_spot_of(info->id)) {
+        put(page, grid, Label{spot->row, spot->column, std::string(info->letters), false});
+        continue;
+      }
+    label = place_in(layers.masks[p], anchor, cp437(info->name), true, 0.9, grid);
     if (!label)
       label = place_in(layers.masks[p], anchor, std::string(info->letters), true, 0.6, grid);
     // Too small for either: the letters beside it, as on the overview.
