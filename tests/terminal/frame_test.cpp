@@ -59,6 +59,82 @@ TEST(RenderFrame, GraphicsCellsAreBrailleDotsOfTheirPixelBlocks) {
   EXPECT_EQ(frame[index_of(2, 1)].glyph, U' ');
 }
 
+// Small bitmaps through each symbol set: a thin line must survive the
+// reduction, a solid cell stay solid, a lone pixel light its own part.
+struct Reduction {
+  const char* name;
+  std::array<std::uint8_t, 8> rows;
+  char32_t braille, sextant, quadrant;
+};
+
+class SymbolReduction : public ::testing::TestWithParam<Reduction> {};
+
+TEST_P(SymbolReduction, KeepsEveryLitBlock) {
+  const Reduction& r = GetParam();
+  EXPECT_EQ(graphics_cell(r.rows, CellSymbols::braille), (FrameCell{r.braille, white, black}));
+  EXPECT_EQ(graphics_cell(r.rows, CellSymbols::sextants), (FrameCell{r.sextant, white, black}));
+  EXPECT_EQ(graphics_cell(r.rows, CellSymbols::quadrants), (FrameCell{r.quadrant, white, black}));
+  EXPECT_EQ(graphics_cell(r.rows, CellSymbols::blank).glyph, U' ');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, SymbolReduction,
+    ::testing::Values(
+        Reduction{"Empty", {}, U' ', U' ', U' '},
+        Reduction{"Solid", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, U'\u28FF', U'█', U'█'},
+        Reduction{"TopLine", {0xFF, 0, 0, 0, 0, 0, 0, 0}, U'\u2809', U'\U0001FB02', U'▀'},
+        Reduction{"LowLine", {0, 0, 0, 0, 0, 0, 0xFF, 0}, U'\u28C0', U'\U0001FB2D', U'▄'},
+        Reduction{
+            "LeftColumn", {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}, U'\u2847', U'▌', U'▌'},
+        Reduction{"RightColumn", {1, 1, 1, 1, 1, 1, 1, 1}, U'\u28B8', U'▐', U'▐'},
+        Reduction{"Diagonal",
+                  {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},
+                  U'\u28A3',
+                  U'\U0001FB2A',
+                  U'\u259A'},
+        Reduction{"LonePixelBottomRight", {0, 0, 0, 0, 0, 0, 0, 1}, U'\u2880', U'\U0001FB1E', U'▗'},
+        Reduction{
+            "LonePixelMiddleLeft", {0, 0, 0, 0, 0x10, 0, 0, 0}, U'\u2804', U'\U0001FB03', U'▖'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Text written on the graphics page (the missing-disk notice, the help panels,
+// a map's labels) comes out as its letters, dark on light when inverted.
+TEST(RenderFrame, TextOnTheGraphicsPageShowsAsItsLetters) {
+  Screen screen;
+  screen.enter_mode(DisplayMode::graphics);
+  screen.cursor = {21, 3};
+  screen.write("Inserte el disco y pulse una tecla");  // code page 437, as the console writes
+  screen.cursor = {22, 1};
+  screen.write("a\xA4o: 1989");  // año
+  // An inverted label: every pixel of the cell flipped.
+  screen.cursor = {5, 10};
+  screen.write("EA4");
+  for (int line = 32; line < 40; ++line)
+    for (std::size_t c = 9; c < 12; ++c)
+      screen.memory[graphics_line_offset(line) + c] ^= 0xFF;
+
+  for (CellSymbols symbols :
+       {CellSymbols::braille, CellSymbols::sextants, CellSymbols::quadrants}) {
+    const Frame frame = render_frame(screen, true, symbols);
+    std::u32string row21, row22, label;
+    for (int c = 3; c < 3 + 34; ++c)
+      row21 += frame[index_of(21, c)].glyph;
+    for (int c = 1; c <= 9; ++c)
+      row22 += frame[index_of(22, c)].glyph;
+    for (int c = 10; c <= 12; ++c)
+      label += frame[index_of(5, c)].glyph;
+    EXPECT_EQ(row21, U"Inserte el disco y pulse una tecla");
+    EXPECT_EQ(row22, U"año: 1989");
+    EXPECT_EQ(frame[index_of(21, 3)], (FrameCell{U'I', white, black}));
+    EXPECT_EQ(label, U"EA4");
+    EXPECT_EQ(frame[index_of(5, 10)], (FrameCell{U'E', black, light_grey}));
+    EXPECT_EQ(frame[index_of(5, 13)].glyph, U' ');
+  }
+  // Shown as an image, the cells stay blank under it.
+  const Frame blank = render_frame(screen, true, CellSymbols::blank);
+  EXPECT_EQ(blank[index_of(21, 3)].glyph, U' ');
+}
+
 TEST(ChangedCells, ListsOnlyTheCellsThatDiffer) {
   Screen screen;
   const Frame before = render_frame(screen, true);
