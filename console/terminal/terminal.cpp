@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -117,6 +119,16 @@ bool locale_is_utf8() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
+// The size of a character cell in pixels, as the terminal tells the kernel;
+// nothing when it does not.
+std::optional<std::pair<int, int>> cell_pixel_size() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_xpixel == 0 || size.ws_ypixel == 0 ||
+      size.ws_col == 0 || size.ws_row == 0)
+    return std::nullopt;
+  return std::pair{size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+}
+
 void install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -177,6 +189,15 @@ Terminal::Terminal(Clock& clock) : clock_(clock) {
     if (key_defined(s.c_str()) == 0) define_key(s.c_str(), code);
   }
 
+  const TerminalHints hints = terminal_hints_from_environment();
+  graphics_view_ = choose_graphics_view(hints);
+  // Sixels need the cells' size in pixels; unless asked for, none without it.
+  if (graphics_view_ == GraphicsView::sixel &&
+      (!sixel_available() || (hints.forced.empty() && !cell_pixel_size())))
+    graphics_view_ = symbols_for_images_of(hints);
+  cell_symbols_ =
+      cell_symbols_of(is_image(graphics_view_) ? symbols_for_images_of(hints) : graphics_view_);
+
   const std::string shape = capability("Ss");
   if (!shape.empty()) {
     const char* s = tiparm(shape.c_str(), underline_cursor_style);
@@ -213,6 +234,7 @@ Terminal::~Terminal() {
 
 void Terminal::restore() {
   if (!active_) return;
+  remove_image();
   active_ = false;
   for (std::size_t i = 0; i < std::size(crash_signals); ++i)
     sigaction(crash_signals[i], &previous_crash[i], nullptr);
@@ -313,6 +335,7 @@ void Terminal::draw_size_message() {
 }
 
 void Terminal::redraw_all() {
+  remove_image();
   drawn_valid_ = false;
   size_message_shown_ = false;
   cursor_shown_ = -1;
@@ -337,10 +360,16 @@ void Terminal::draw(const Screen& screen) {
   const std::int64_t now = clock_.now_cycles();
   last_draw_cycles_ = now;
   if (LINES < screen_rows || COLS < screen_columns) {
-    if (!size_message_shown_) draw_size_message();
+    if (!size_message_shown_) {
+      remove_image();
+      draw_size_message();
+    }
     return;
   }
   if (size_message_shown_) redraw_all();
+  const bool image = screen.mode == DisplayMode::graphics && is_image(graphics_view_);
+  // Text drawn over an image's place would leave pieces of it around.
+  if (image_shown_ && !image) redraw_all();
 
   const bool blink_visible = blink_visible_at(now);
   if (drawn_valid_ && (!blinking_ || blink_visible == drawn_blink_visible_) &&
@@ -349,7 +378,8 @@ void Terminal::draw(const Screen& screen) {
     return;
   }
 
-  const Frame frame = render_frame(screen, blink_visible);
+  const Frame frame =
+      render_frame(screen, blink_visible, image ? CellSymbols::blank : cell_symbols_);
   bool changed = !drawn_valid_;
   if (!drawn_valid_) {
     for (std::size_t i = 0; i < frame_cells; ++i)
@@ -369,6 +399,7 @@ void Terminal::draw(const Screen& screen) {
   changed = changed || cursor_before != cursor_shown_ ||
             (cursor_shown_ == 1 && (row_before != row_after || column_before != column_after));
   if (changed) wrefresh(stdscr);
+  if (image && (!image_shown_ || screen.memory != image_memory_)) show_image(screen);
 
   drawn_ = frame;
   drawn_memory_ = screen.memory;
@@ -378,6 +409,30 @@ void Terminal::draw(const Screen& screen) {
   drawn_version_ = screen.version;
   drawn_blink_visible_ = blink_visible;
   blinking_ = has_blinking_cells(screen);
+}
+
+void Terminal::show_image(const Screen& screen) {
+  std::string image;
+  if (graphics_view_ == GraphicsView::kitty) {
+    image = kitty_page_image(screen, screen_columns, screen_rows);
+  } else {
+    // A sixel image that reached the last line would scroll the screen up.
+    const int rows = LINES > screen_rows ? screen_rows : screen_rows - 1;
+    const auto [cell_width, cell_height] = cell_pixel_size().value_or(std::pair{8, 16});
+    image = sixel_page_image(screen, screen_columns, rows, cell_width, cell_height);
+  }
+  const std::string home = capability("cup");
+  const char* to_top_left = home.empty() ? nullptr : tiparm(home.c_str(), 0, 0);
+  // Cursor saved and restored round the image: ncurses does not know it moved.
+  write_all(std::string("\0337") + (to_top_left ? to_top_left : "\033[H") + image + "\0338");
+  image_shown_ = true;
+  image_memory_ = screen.memory;
+}
+
+void Terminal::remove_image() {
+  if (!image_shown_) return;
+  if (graphics_view_ == GraphicsView::kitty) write_all(kitty_delete_page_image());
+  image_shown_ = false;
 }
 
 int Terminal::read_keys(KeySink& sink) {

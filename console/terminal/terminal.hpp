@@ -18,6 +18,7 @@
 #include "console/platform.hpp"
 #include "console/terminal/colours.hpp"
 #include "console/terminal/frame.hpp"
+#include "console/terminal/graphics_view.hpp"
 
 namespace radioexamen::console::terminal {
 
@@ -49,6 +50,9 @@ class Terminal final : public KeyInput, public Display {
   void redraw_all();
   void end_if_asked() const;
   bool same_as_drawn(const Screen& screen) const;
+  // The graphics page as an image over the cells, and taking it away.
+  void show_image(const Screen& screen);
+  void remove_image();
 
   Clock& clock_;
   bool active_ = false;
@@ -74,6 +78,12 @@ class Terminal final : public KeyInput, public Display {
   int cursor_shown_ = -1;  // -1 unknown, 0 hidden, 1 shown
   std::int64_t last_draw_cycles_ = 0;
   std::string cursor_shape_;  // the terminal's underline cursor, if it can shape one
+
+  // How the graphics page is shown: an image view, or the symbols of the cells.
+  GraphicsView graphics_view_ = GraphicsView::braille;
+  CellSymbols cell_symbols_ = CellSymbols::braille;
+  bool image_shown_ = false;
+  std::array<std::uint8_t, screen_memory_bytes> image_memory_{};
 };
 
 }  // namespace radioexamen::console::terminal
