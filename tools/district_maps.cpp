@@ -188,7 +188,9 @@ class Grid {
     if (row < 0 || row >= console::screen_rows || column < 0 ||
         column + length > console::screen_columns)
       return false;
-    for (int c = column; c < column + length; ++c)
+    // A blank cell either side, so that two labels never read as one word.
+    for (int c = std::max(column - 1, 0);
+         c < std::min(column + length + 1, console::screen_columns); ++c)
       if (taken_[static_cast<std::size_t>(row * console::screen_columns + c)]) return false;
     return true;
   }
@@ -407,14 +409,12 @@ MapPage district_page(const Atlas& atlas, const Layers& layers, int district) {
 
   // An inset that holds the district gets a bold frame.
   for (View view : {View::canaries, View::ceuta, View::melilla}) {
-    const bool holds = std::any_of(atlas.provinces.begin(), atlas.provinces.end(),
-                                   [&](const Province& p) {
-                                     return p.view == view && p.district == district;
-                                   });
+    const bool holds =
+        std::any_of(atlas.provinces.begin(), atlas.provinces.end(),
+                    [&](const Province& p) { return p.view == view && p.district == district; });
     if (!holds) continue;
     const Box frame = projection_of(view).frame;
-    draw_rectangle(page.pixels,
-                   {frame.left - 1, frame.top - 1, frame.right + 1, frame.bottom + 1});
+    draw_rectangle(page.pixels, {frame.left - 1, frame.top - 1, frame.right + 1, frame.bottom + 1});
   }
 
   Grid grid;
