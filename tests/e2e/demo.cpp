@@ -3,7 +3,8 @@
 // word and the clock, echoes every key it reads, reports traps 11 and 14,
 // and ends on "q" (end_program) or Ctrl+C. "A" aborts, to test the crash path;
 // "E" writes to stderr, which must not reach the screen; "g" shows a graphics
-// page until the next key; "c" shows the cursor at the end of a full row.
+// page with a line of text on it until the next key; "c" shows the cursor at
+// the end of a full row.
 
 #include <array>
 #include <cstdlib>
@@ -111,6 +112,9 @@ struct Demo {
       if (key == 'g') {
         console.enter_graphics_mode();
         console.load_screen_image("DEMO\\MAPA.DN");
+        // Text on the graphics page, as the missing-disk notice writes it.
+        console.place_cursor(21, 3);
+        console.write_text("Pulse una tecla");
         console.wait_key();
         console.enter_text_mode();
         draw(console);

@@ -124,6 +124,8 @@ keys g
 expect_cells_within 5 1 1 "⣿⣿"
 expect_cells 1 1 "⣿⣿ " "15/0"
 expect_cells 13 1 "$(printf '⠤%.0s' $(seq 80))"
+# Text written on the page reads as its letters, not as dots.
+expect_cells 21 1 "  Pulse una tecla  " "15/0"
 keys x
 wait_for "DEMO DEL TERMINAL"
 keys x
