@@ -15,34 +15,70 @@ namespace radioexamen::tools::maps {
 
 namespace {
 
-// The provinces by INE code: district, registration-plate letters and the
-// name a district page writes where it fits (capitals carry no accent).
+// The provinces by INE code: district, registration-plate letters, the name
+// a district page writes on the province where it fits, and the name in the
+// page's list of the district's provinces (capitals carry no accent).
 struct ProvinceInfo {
   std::string_view id;
   int district;
   std::string_view letters;
   std::string_view name;
+  std::string_view full_name;
 };
 
 constexpr ProvinceInfo province_table[] = {
-    {"01", 2, "VI", "ALAVA"},       {"02", 5, "AB", "ALBACETE"},   {"03", 5, "A", "ALICANTE"},
-    {"04", 7, "AL", "ALMERIA"},     {"05", 1, "AV", "AVILA"},      {"06", 4, "BA", "BADAJOZ"},
-    {"07", 6, "IB", "BALEARES"},    {"08", 3, "B", "BARCELONA"},   {"09", 1, "BU", "BURGOS"},
-    {"10", 4, "CC", "CACERES"},     {"11", 7, "CA", "CADIZ"},      {"12", 5, "CS", "CASTELLON"},
-    {"13", 4, "CR", "C. REAL"},     {"14", 7, "CO", "CORDOBA"},    {"15", 1, "C", "CORUÑA"},
-    {"16", 4, "CU", "CUENCA"},      {"17", 3, "GI", "GIRONA"},     {"18", 7, "GR", "GRANADA"},
-    {"19", 4, "GU", "GUADALAJARA"}, {"20", 2, "SS", "GIPUZKOA"},   {"21", 7, "H", "HUELVA"},
-    {"22", 2, "HU", "HUESCA"},      {"23", 7, "J", "JAEN"},        {"24", 1, "LE", "LEON"},
-    {"25", 3, "L", "LLEIDA"},       {"26", 1, "LO", "RIOJA"},      {"27", 1, "LU", "LUGO"},
-    {"28", 4, "M", "MADRID"},       {"29", 7, "MA", "MALAGA"},     {"30", 5, "MU", "MURCIA"},
-    {"31", 2, "NA", "NAVARRA"},     {"32", 1, "OU", "OURENSE"},    {"33", 1, "O", "ASTURIAS"},
-    {"34", 1, "P", "PALENCIA"},     {"35", 8, "GC", "LAS PALMAS"}, {"36", 1, "PO", "PONTEVEDRA"},
-    {"37", 1, "SA", "SALAMANCA"},   {"38", 8, "TF", "TENERIFE"},   {"39", 1, "S", "CANTABRIA"},
-    {"40", 1, "SG", "SEGOVIA"},     {"41", 7, "SE", "SEVILLA"},    {"42", 1, "SO", "SORIA"},
-    {"43", 3, "T", "TARRAGONA"},    {"44", 2, "TE", "TERUEL"},     {"45", 4, "TO", "TOLEDO"},
-    {"46", 5, "V", "VALENCIA"},     {"47", 1, "VA", "VALLADOLID"}, {"48", 2, "BI", "BIZKAIA"},
-    {"49", 1, "ZA", "ZAMORA"},      {"50", 2, "Z", "ZARAGOZA"},    {"51", 9, "CE", "CEUTA"},
-    {"52", 9, "ML", "MELILLA"},
+    {"01", 2, "VI", "ALAVA", "ALAVA"},
+    {"02", 5, "AB", "ALBACETE", "ALBACETE"},
+    {"03", 5, "A", "ALICANTE", "ALICANTE"},
+    {"04", 7, "AL", "ALMERIA", "ALMERIA"},
+    {"05", 1, "AV", "AVILA", "AVILA"},
+    {"06", 4, "BA", "BADAJOZ", "BADAJOZ"},
+    {"07", 6, "IB", "BALEARES", "BALEARES"},
+    {"08", 3, "B", "BARCELONA", "BARCELONA"},
+    {"09", 1, "BU", "BURGOS", "BURGOS"},
+    {"10", 4, "CC", "CACERES", "CACERES"},
+    {"11", 7, "CA", "CADIZ", "CADIZ"},
+    {"12", 5, "CS", "CASTELLON", "CASTELLON"},
+    {"13", 4, "CR", "C. REAL", "CIUDAD REAL"},
+    {"14", 7, "CO", "CORDOBA", "CORDOBA"},
+    {"15", 1, "C", "CORUÑA", "A CORUÑA"},
+    {"16", 4, "CU", "CUENCA", "CUENCA"},
+    {"17", 3, "GI", "GIRONA", "GIRONA"},
+    {"18", 7, "GR", "GRANADA", "GRANADA"},
+    {"19", 4, "GU", "GUADALAJARA", "GUADALAJARA"},
+    {"20", 2, "SS", "GIPUZKOA", "GIPUZKOA"},
+    {"21", 7, "H", "HUELVA", "HUELVA"},
+    {"22", 2, "HU", "HUESCA", "HUESCA"},
+    {"23", 7, "J", "JAEN", "JAEN"},
+    {"24", 1, "LE", "LEON", "LEON"},
+    {"25", 3, "L", "LLEIDA", "LLEIDA"},
+    {"26", 1, "LO", "RIOJA", "LA RIOJA"},
+    {"27", 1, "LU", "LUGO", "LUGO"},
+    {"28", 4, "M", "MADRID", "MADRID"},
+    {"29", 7, "MA", "MALAGA", "MALAGA"},
+    {"30", 5, "MU", "MURCIA", "MURCIA"},
+    {"31", 2, "NA", "NAVARRA", "NAVARRA"},
+    {"32", 1, "OU", "OURENSE", "OURENSE"},
+    {"33", 1, "O", "ASTURIAS", "ASTURIAS"},
+    {"34", 1, "P", "PALENCIA", "PALENCIA"},
+    {"35", 8, "GC", "LAS PALMAS", "LAS PALMAS"},
+    {"36", 1, "PO", "PONTEVEDRA", "PONTEVEDRA"},
+    {"37", 1, "SA", "SALAMANCA", "SALAMANCA"},
+    {"38", 8, "TF", "TENERIFE", "S/C TENERIFE"},
+    {"39", 1, "S", "CANTABRIA", "CANTABRIA"},
+    {"40", 1, "SG", "SEGOVIA", "SEGOVIA"},
+    {"41", 7, "SE", "SEVILLA", "SEVILLA"},
+    {"42", 1, "SO", "SORIA", "SORIA"},
+    {"43", 3, "T", "TARRAGONA", "TARRAGONA"},
+    {"44", 2, "TE", "TERUEL", "TERUEL"},
+    {"45", 4, "TO", "TOLEDO", "TOLEDO"},
+    {"46", 5, "V", "VALENCIA", "VALENCIA"},
+    {"47", 1, "VA", "VALLADOLID", "VALLADOLID"},
+    {"48", 2, "BI", "BIZKAIA", "BIZKAIA"},
+    {"49", 1, "ZA", "ZAMORA", "ZAMORA"},
+    {"50", 2, "Z", "ZARAGOZA", "ZARAGOZA"},
+    {"51", 9, "CE", "CEUTA", "CEUTA"},
+    {"52", 9, "ML", "MELILLA", "MELILLA"},
 };
 
 const ProvinceInfo* info_of(std::string_view id) {
@@ -289,6 +325,7 @@ std::optional<FixedSpot> fixed_spot_of(std::string_view id) {
 }
 
 constexpr std::string_view overview_title = "DISTRITOS DE LLAMADA";
+constexpr int list_first_row = 7;
 // The data's licence asks for the source on the map itself too.
 constexpr std::string_view credit = "IGN CC BY 4.0";
 
@@ -420,6 +457,20 @@ MapPage district_page(const Atlas& atlas, const Layers& layers, int district) {
   Grid grid;
   put(page, grid, title_label("DISTRITO EA" + std::to_string(district)));
   put(page, grid, Label{24, 0, std::string(credit), false});
+  // The district's provinces by name, in alphabetical order, down the empty
+  // land west of the border (Portugal is not drawn).
+  std::vector<std::string> names;
+  for (const Province& province : atlas.provinces)
+    if (province.district == district) names.push_back(cp437(info_of(province.id)->full_name));
+  std::sort(names.begin(), names.end());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const Label label{list_first_row + static_cast<int>(i), 0, names[i], false};
+    for (int y = label.row * 8; y < label.row * 8 + 8; ++y)
+      for (int x = 0; x < static_cast<int>(label.text.size()) * 8; ++x)
+        if (layers.owner[static_cast<std::size_t>(y * width + x)] >= 0)
+          throw std::logic_error("the list of provinces covers " + label.text);
+    put(page, grid, label);
+  }
   for (std::size_t p = 0; p < atlas.provinces.size(); ++p) {
     const Province& province = atlas.provinces[p];
     if (province.district != district) continue;

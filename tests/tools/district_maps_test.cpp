@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +283,28 @@ TEST_P(DistrictPage, FillsExactlyItsProvinces) {
         }
     EXPECT_LT(lit * 3, all) << page.name << " fills " << atlas().provinces[p].name << ": " << lit
                             << " of " << all;
+  }
+}
+
+// The page names its provinces in a list down the left edge, in
+// alphabetical order, clear of the map.
+TEST_P(DistrictPage, ListsItsProvincesByName) {
+  const int district = GetParam();
+  const MapPage& page = pages()[static_cast<std::size_t>(district)];
+  std::size_t provinces = 0;
+  for (const Province& province : atlas().provinces)
+    provinces += province.district == district;
+  std::vector<std::string> list;
+  for (const Label& label : page.labels)
+    if (label.column == 0 && label.row >= 7 && label.row < 24) list.push_back(label.text);
+  EXPECT_EQ(list.size(), provinces) << page.name;
+  EXPECT_TRUE(std::is_sorted(list.begin(), list.end())) << page.name;
+  for (const Label& label : page.labels) {
+    if (label.column != 0 || label.row < 7 || label.row >= 24) continue;
+    for (int y = label.row * 8; y < label.row * 8 + 8; ++y)
+      for (int x = 0; x < static_cast<int>(label.text.size()) * 8; ++x)
+        for (const Bitmap& mask : masks())
+          ASSERT_FALSE(mask.at(x, y)) << label.text;
   }
 }
 
