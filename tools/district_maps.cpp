@@ -130,10 +130,12 @@ const Projection& projection_of(View view) {
 // ---------------------------------------------------------------------------
 // Rasterising.
 
-void draw_line(Bitmap& out, Point a, Point b, const Box& clip, int pattern) {
-  // Bresenham between the pixels holding the two ends. pattern 0: every
-  // pixel; 1: bold (the pixel to the right as well); 2: dotted, pixels with
-  // x + y even.
+// Bold lines add the pixel to the right; dotted ones keep the pixels with
+// x + y even.
+enum class LineStyle { solid, bold, dotted };
+
+// Bresenham between the pixels holding the two ends.
+void draw_line(Bitmap& out, Point a, Point b, const Box& clip, LineStyle style) {
   int x0 = static_cast<int>(std::floor(a.x)), y0 = static_cast<int>(std::floor(a.y));
   const int x1 = static_cast<int>(std::floor(b.x)), y1 = static_cast<int>(std::floor(b.y));
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
@@ -143,11 +145,11 @@ void draw_line(Bitmap& out, Point a, Point b, const Box& clip, int pattern) {
     const auto plot = [&](int x, int y) {
       if (clip.contains(x, y)) out.set(x, y);
     };
-    if (pattern == 2) {
+    if (style == LineStyle::dotted) {
       if ((x0 + y0) % 2 == 0) plot(x0, y0);
     } else {
       plot(x0, y0);
-      if (pattern == 1) plot(x0 + 1, y0);
+      if (style == LineStyle::bold) plot(x0 + 1, y0);
     }
     if (x0 == x1 && y0 == y1) break;
     const int e2 = 2 * error;
@@ -331,8 +333,7 @@ constexpr std::string_view credit = "IGN CC BY 4.0";
 
 struct Layers {
   std::vector<Bitmap> masks;  // by province
-  std::vector<std::vector<Ring>> rings;
-  std::vector<int> owner;  // province index of each pixel, -1 for none
+  std::vector<int> owner;     // province index of each pixel, -1 for none
 };
 
 Layers layers_of(const Atlas& atlas) {
@@ -340,7 +341,6 @@ Layers layers_of(const Atlas& atlas) {
   layers.owner.assign(static_cast<std::size_t>(width * height), -1);
   for (std::size_t p = 0; p < atlas.provinces.size(); ++p) {
     layers.masks.push_back(province_mask(atlas.provinces[p]));
-    layers.rings.push_back(projected(atlas.provinces[p]));
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
         if (layers.masks.back().at(x, y))
@@ -357,9 +357,9 @@ void draw_arcs(Bitmap& out, const Atlas& atlas, Style style) {
     const View view = atlas.provinces[static_cast<std::size_t>(arc.users.front())].view;
     const Projection& projection = projection_of(view);
     const Box clip = projection.framed ? inside_of(projection.frame) : projection.frame;
-    const int pattern = style(arc);
+    const LineStyle line = style(arc);
     for (std::size_t i = 0; i + 1 < arc.points.size(); ++i)
-      draw_line(out, project(view, arc.points[i]), project(view, arc.points[i + 1]), clip, pattern);
+      draw_line(out, project(view, arc.points[i]), project(view, arc.points[i + 1]), clip, line);
   }
 }
 
@@ -385,8 +385,10 @@ MapPage overview(const Atlas& atlas, const Layers& layers) {
     return atlas.provinces[static_cast<std::size_t>(user)].district;
   };
   draw_arcs(page.pixels, atlas, [&](const Arc& arc) {
-    if (arc.users.size() < 2) return 0;
-    return district(arc.users[0]) != district(arc.users[1]) ? 1 : 2;
+    // Coast and frontier solid, district borders bold, province borders
+    // inside a district dotted.
+    if (arc.users.size() < 2) return LineStyle::solid;
+    return district(arc.users[0]) != district(arc.users[1]) ? LineStyle::bold : LineStyle::dotted;
   });
   draw_frames(page.pixels);
 
@@ -422,7 +424,7 @@ MapPage overview(const Atlas& atlas, const Layers& layers) {
 
 MapPage district_page(const Atlas& atlas, const Layers& layers, int district) {
   MapPage page{"ESPANA" + std::to_string(district), district, {}, {}};
-  draw_arcs(page.pixels, atlas, [](const Arc&) { return 0; });
+  draw_arcs(page.pixels, atlas, [](const Arc&) { return LineStyle::solid; });
   draw_frames(page.pixels);
   const auto in_district = [&](int owner) {
     return owner >= 0 && atlas.provinces[static_cast<std::size_t>(owner)].district == district;
