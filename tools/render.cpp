@@ -5,8 +5,7 @@
 #include <stdexcept>
 
 #include "console/cp437.hpp"
-#include "console/glyphs.hpp"
-#include "console/palette.hpp"
+#include "console/pixels/pixels.hpp"
 #include "console/screen.hpp"
 #include "console/screen_image.hpp"
 #include "tools/page_source.hpp"
@@ -18,20 +17,9 @@ namespace {
 using console::screen_columns;
 using console::screen_rows;
 
-constexpr int image_width = 640;
-constexpr int image_height = 400;
-constexpr int glyph_height = 16;
-
 void require_text_page(std::span<const std::uint8_t> page) {
   if (page.size() != console::text_page_bytes)
     throw std::runtime_error("not a text page (" + std::to_string(page.size()) + " bytes)");
-}
-
-void put_pixel(RgbImage& image, int x, int y, console::Rgb colour) {
-  std::uint8_t* p = &image.pixels[(y * image.width + x) * 3];
-  p[0] = colour.r;
-  p[1] = colour.g;
-  p[2] = colour.b;
 }
 
 }  // namespace
@@ -70,34 +58,13 @@ std::string colour_rows(std::span<const std::uint8_t> page) {
 }
 
 RgbImage render_page(std::span<const std::uint8_t> data) {
-  RgbImage image{image_width, image_height,
-                 std::vector<std::uint8_t>(image_width * image_height * 3)};
+  RgbImage image;
   if (is_graphics_page(data)) {
-    const console::Rgb white = console::cga_palette[console::white];
-    const console::Rgb black = console::cga_palette[console::black];
-    for (int y = 0; y < console::graphics_height; ++y) {
-      const std::size_t line = console::graphics_line_offset(y);
-      for (int x = 0; x < console::graphics_width; ++x) {
-        const bool set = data[line + x / 8] & (0x80 >> (x % 8));
-        put_pixel(image, x, 2 * y, set ? white : black);
-        put_pixel(image, x, 2 * y + 1, set ? white : black);
-      }
-    }
-    return image;
+    console::pixels::draw_graphics_page(data, image);
+  } else {
+    require_text_page(data);
+    console::pixels::draw_text_page(data, true, image);
   }
-  require_text_page(data);
-  for (int row = 0; row < screen_rows; ++row)
-    for (int column = 0; column < screen_columns; ++column) {
-      const std::size_t at = (row * screen_columns + column) * 2;
-      const auto& glyph = console::vga_glyphs_8x16[data[at]];
-      const std::uint8_t attribute = data[at + 1];
-      const console::Rgb foreground = console::cga_palette[attribute & 0x0F];
-      const console::Rgb background = console::cga_palette[(attribute >> 4) & 0x07];
-      for (int y = 0; y < glyph_height; ++y)
-        for (int x = 0; x < 8; ++x)
-          put_pixel(image, column * 8 + x, row * glyph_height + y,
-                    glyph[y] & (0x80 >> x) ? foreground : background);
-    }
   return image;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "console/pixels/pixels.hpp"
+
 namespace radioexamen::tools {
 
 // The data bytes of a ".DN" file (after its 7-byte header). Throws
@@ -28,13 +30,7 @@ std::string text_rows(std::span<const std::uint8_t> page);
 // cyan on blue, "9E" blinking yellow on blue).
 std::string colour_rows(std::span<const std::uint8_t> page);
 
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;  // rows from the top, 3 bytes (R, G, B) a pixel
-
-  const std::uint8_t* at(int x, int y) const { return &pixels[(y * width + x) * 3]; }
-};
+using RgbImage = console::pixels::RgbImage;
 
 // 640 x 400. A text page with the VGA 8x16 glyphs in the CGA colours, blinking
 // cells drawn with their foreground shown; the graphics page white on black

@@ -1,6 +1,7 @@
 #pragma once
-// Runs a program of the kit in the user's terminal, with sound: the system
-// clock, the terminal front end and the audio front end around one console.
+// Runs a program of the kit for its user, with sound: the system clock, a
+// front end (the user's terminal, or a window of its own) and the audio front
+// end around one console.
 
 #include <functional>
 #include <string_view>
@@ -10,10 +11,24 @@
 
 namespace radioexamen::console::app {
 
+enum class FrontEnd {
+  // The window when there is a display and no terminal (a start from the
+  // desktop's menu), else the terminal.
+  automatic,
+  terminal,
+  window,
+};
+
+// Whether the automatic choice is the window: a display (X11 or Wayland) and
+// standard input or output not a terminal.
+bool window_wanted(bool has_display, bool on_terminal);
+
 // Picks the data root for `program_directory` (TEORIA, TRANSMIS), takes over
-// the terminal, opens the audio device if there is one, runs `program` and
-// restores the terminal on every way out. Returns the process exit status.
+// the terminal or opens the window, opens the audio device if there is one,
+// runs `program` and gives the terminal back on every way out. Returns the
+// process exit status.
 int run(std::string_view program_name, std::string_view program_directory,
-        const std::function<RunResult(Console&)>& program);
+        const std::function<RunResult(Console&)>& program,
+        FrontEnd front_end = FrontEnd::automatic);
 
 }  // namespace radioexamen::console::app

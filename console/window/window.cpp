@@ -1,0 +1,286 @@
+#include "console/window/window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "console/blink.hpp"
+#include "console/errors.hpp"
+#include "console/timing.hpp"
+#include "console/window/keys.hpp"
+
+namespace radioexamen::console::window {
+
+namespace {
+
+using pixels::image_height;
+using pixels::image_width;
+
+// The PC monitor shows 640 x 400 at 4:3, each pixel a little taller than wide.
+constexpr int shown_height_per_width_3 = 480;  // 640 x 480 is 4:3
+
+constexpr std::int64_t frame_cycles = timer_base_hz / 60;
+constexpr std::int64_t bell_flash_cycles = timer_base_hz / 10;
+
+std::runtime_error sdl_failure(const std::string& what) {
+  return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+Window::Window(Clock& clock, const std::string& title, int initial_scale) : clock_(clock) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdl_failure("no window can be opened");
+  int scale = initial_scale > 0 ? initial_scale : 2;
+  SDL_Rect usable{};
+  if (initial_scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    scale = std::clamp(std::min(usable.w / image_width, usable.h / shown_height_per_width_3), 1, 2);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             image_width * scale, shown_height_per_width_3 * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw sdl_failure("no window can be opened");
+  }
+  SDL_SetWindowMinimumSize(window_, image_width / 2, shown_height_per_width_3 / 2);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  page_ = renderer_ == nullptr
+              ? nullptr
+              : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                  image_width, image_height);
+  if (page_ == nullptr) {
+    const auto failure = sdl_failure("the window cannot draw");
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw failure;
+  }
+  SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
+  SDL_StartTextInput();
+}
+
+Window::~Window() {
+  if (repeated_ != nullptr) SDL_DestroyTexture(repeated_);
+  SDL_DestroyTexture(page_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::layout() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  scale_ = std::max(1, std::min(width / image_width, height / shown_height_per_width_3));
+  // Repeats down: the whole number that reaches the 4:3 height.
+  const int wanted_width = image_width * scale_;
+  const int wanted_height =
+      (shown_height_per_width_3 * scale_ + image_height - 1) / image_height * image_height;
+  if (repeated_ == nullptr || repeated_width_ != wanted_width ||
+      repeated_height_ != wanted_height) {
+    if (repeated_ != nullptr) SDL_DestroyTexture(repeated_);
+    repeated_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                  wanted_width, wanted_height);
+    repeated_width_ = wanted_width;
+    repeated_height_ = wanted_height;
+    if (repeated_ != nullptr) SDL_SetTextureScaleMode(repeated_, SDL_ScaleModeLinear);
+  }
+  layout_changed_ = false;
+}
+
+void Window::present() {
+  if (layout_changed_) layout();
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  // The picture at 4:3, as large as a whole factor allows (smaller windows
+  // than 640 x 480 get the largest 4:3 picture that fits).
+  SDL_Rect shown{0, 0, image_width * scale_, shown_height_per_width_3 * scale_};
+  if (shown.w > width || shown.h > height) {
+    shown.w = std::min(width, height * 4 / 3);
+    shown.h = shown.w * 3 / 4;
+  }
+  shown.x = (width - shown.w) / 2;
+  shown.y = (height - shown.h) / 2;
+
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (repeated_ != nullptr && SDL_SetRenderTarget(renderer_, repeated_) == 0) {
+    SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, repeated_, nullptr, &shown);
+  } else {
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, page_, nullptr, &shown);
+  }
+  if (flash_until_cycles_ > clock_.now_cycles()) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+    SDL_SetRenderDrawColor(renderer_, 96, 96, 96, 255);
+    SDL_RenderFillRect(renderer_, &shown);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  }
+}
+
+void Window::draw(const Screen& screen, bool force) {
+  last_screen_ = &screen;
+  const std::int64_t now = clock_.now_cycles();
+  pixels::Phase phase;
+  phase.blink_visible = blink_visible_at(now);
+  phase.cursor_visible = screen.mode == DisplayMode::text && screen.cursor.visible &&
+                         first_half_at(now, cursor_blink_period_cycles);
+  const bool flashing = flash_until_cycles_ >= 0;
+  // A program that rewrites the same text (the clock, on every pass of a
+  // menu) costs a comparison, not a picture.
+  const bool same_screen = drawn_valid_ && (unchanged_since_drawn(screen) || same_as_drawn(screen));
+  if (!force && same_screen && !layout_changed_ && !flashing &&
+      phase.blink_visible == drawn_phase_.blink_visible &&
+      phase.cursor_visible == drawn_phase_.cursor_visible) {
+    drawn_version_ = screen.version;
+    return;
+  }
+  if (!force && now - last_draw_cycles_ < frame_cycles && drawn_valid_) return;
+  last_draw_cycles_ = now;
+  pixels::draw_screen(screen, phase, image_);
+  SDL_UpdateTexture(page_, nullptr, image_.pixels.data(), image_width * 3);
+  present();
+  SDL_RenderPresent(renderer_);
+  if (flashing && flash_until_cycles_ <= now) flash_until_cycles_ = -1;
+  drawn_valid_ = true;
+  drawn_version_ = screen.version;
+  drawn_screen_ = &screen;
+  drawn_phase_ = phase;
+  drawn_memory_ = screen.memory;
+  drawn_mode_ = screen.mode;
+  drawn_cursor_ = screen.cursor;
+}
+
+bool Window::same_as_drawn(const Screen& screen) const {
+  const Cursor& a = screen.cursor;
+  const Cursor& b = drawn_cursor_;
+  return screen.mode == drawn_mode_ && a.row == b.row && a.column == b.column &&
+         a.visible == b.visible && a.first_line == b.first_line && a.last_line == b.last_line &&
+         screen.memory == drawn_memory_;
+}
+
+void Window::show(const Screen& screen) {
+  draw(screen, false);
+}
+
+void Window::flush(const Screen& screen) {
+  const bool changed = !drawn_valid_ || layout_changed_ ||
+                       (!unchanged_since_drawn(screen) && !same_as_drawn(screen));
+  draw(screen, changed);
+}
+
+void Window::bell() {
+  flash_until_cycles_ = clock_.now_cycles() + bell_flash_cycles;
+  if (last_screen_ != nullptr) draw(*last_screen_, true);
+}
+
+pixels::RgbImage Window::read_output() {
+  present();
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  pixels::RgbImage out{width, height,
+                       std::vector<std::uint8_t>(static_cast<std::size_t>(width) *
+                                                 static_cast<std::size_t>(height) * 3)};
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, out.pixels.data(), width * 3);
+  return out;
+}
+
+void Window::pump_events() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event))
+    handle(event);
+}
+
+void Window::handle(const SDL_Event& event) {
+  {
+    switch (event.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          layout_changed_ = true;
+          if (last_screen_ != nullptr) draw(*last_screen_, true);
+        }
+        break;
+      case SDL_KEYDOWN: {
+        const WindowKey key = map_key_down(event.key.keysym.sym, event.key.keysym.mod);
+        swallow_text_ = key.swallows_text;
+        switch (key.kind) {
+          case WindowKey::Kind::press:
+            presses_.push_back(key.press);
+            break;
+          case WindowKey::Kind::full_screen: {
+            const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            layout_changed_ = true;
+            break;
+          }
+          case WindowKey::Kind::interrupt:
+            closed_ = true;
+            break;
+          case WindowKey::Kind::none:
+            break;
+        }
+        break;
+      }
+      case SDL_TEXTINPUT:
+        if (swallow_text_) {
+          // The digit of a keypad key already taken as a cursor key.
+          swallow_text_ = false;
+          break;
+        }
+        for_each_text_press(event.text.text, [this](KeyPress p) { presses_.push_back(p); });
+        break;
+      default:
+        break;
+    }
+    if (closed_) throw ProgramEnd{};
+  }
+}
+
+void Window::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
+  if (closed_) throw ProgramEnd{};
+  pump_events();
+  // One press per call, as a PC's keyboard hands them over: a burst of
+  // events reaches the program one service point at a time.
+  const auto deliver_one = [&] {
+    if (presses_.empty()) return false;
+    sink.press(presses_.front());
+    presses_.pop_front();
+    return true;
+  };
+  if (deliver_one() || max_wait_cycles <= 0) return;
+
+  const std::int64_t deadline = clock_.now_cycles() + max_wait_cycles;
+  for (;;) {
+    const std::int64_t now = clock_.now_cycles();
+    if (now >= deadline) return;
+    std::int64_t until = deadline;
+    // A wait does not stop the blinks or a flash.
+    if (last_screen_ != nullptr) {
+      if (has_blinking_cells(*last_screen_)) until = std::min(until, next_blink_change(now));
+      if (last_screen_->mode == DisplayMode::text && last_screen_->cursor.visible)
+        until = std::min(until, next_half_change(now, cursor_blink_period_cycles));
+    }
+    if (flash_until_cycles_ >= 0) until = std::min(until, flash_until_cycles_);
+    const auto wait_ms =
+        std::max<std::int64_t>(1, ((until - now) * 1000 + timer_base_hz - 1) / timer_base_hz);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) == 1) {
+      handle(event);
+      pump_events();
+      if (deliver_one()) return;
+    }
+    if (last_screen_ != nullptr) draw(*last_screen_, false);
+  }
+}
+
+}  // namespace radioexamen::console::window
