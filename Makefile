@@ -8,7 +8,8 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libsdl2-dev libpng-dev \
                 libfreetype-dev fonts-pc libgtest-dev tmux ncurses-term \
-                hunspell hunspell-es nlohmann-json3-dev libchafa-dev
+                hunspell hunspell-es nlohmann-json3-dev libchafa-dev \
+                xvfb xdotool
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

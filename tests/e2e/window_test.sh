@@ -1,0 +1,80 @@
+# The programs in a window of their own, under a virtual X server: started as
+# from a desktop (a display, no terminal), driven with xdotool, read back
+# pixel by pixel, ended by closing the window.
+set -u
+source "$(dirname "$0")/lib.sh"
+
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null || { echo "$tool is missing: skipped"; exit $skip_code; }
+done
+
+probe() { "$TESTS_DIR/x11_probe" "$@"; }
+
+# A server of our own, on the first free display number.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 10 -u "$display_fd" display_number || { echo "Xvfb did not start: skipped"; exit $skip_code; }
+export DISPLAY=":$display_number"
+trap 'kill $xvfb_pid 2>/dev/null; tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+export ASAN_OPTIONS="detect_leaks=0:log_path=$work/sanitizer"
+export UBSAN_OPTIONS="print_stacktrace=1:log_path=$work/sanitizer"
+export SDL_AUDIODRIVER=dummy
+
+# The colour of cell ROW COLUMN's background (a blank cell's centre), from
+# the window's layout: the picture at a whole factor k of 640 x 480, centred.
+cell_colour() {
+  local size w h k x0 y0
+  read -r w h < <(probe size "$window")
+  k=$(((w / 640) < (h / 480) ? (w / 640) : (h / 480)))
+  ((k < 1)) && k=1
+  x0=$(((w - 640 * k) / 2))
+  y0=$(((h - 480 * k) / 2))
+  probe pixel "$window" $((x0 + ((${2} - 1) * 8 + 4) * k)) $((y0 + ((${1} - 1) * 16 + 8) * 480 * k / 400))
+}
+
+expect_colour() {
+  local tries=40 got
+  while ((tries-- > 0)); do
+    got=$(cell_colour "$1" "$2")
+    [[ $got == "$3" ]] && return 0
+    sleep 0.05
+  done
+  fail "cell $1,$2 is $got, expected $3 ($4)"
+}
+
+highlight=AA0000  # the menu's highlight: red background
+entry_blue=0000AA
+
+cd "$work" || exit 1
+"$BIN_DIR/tutor" </dev/null >"$work/tutor.out" 2>&1 &
+tutor_pid=$!
+window=$(probe find tutor 10) || { fail "the tutor opened no window"; finish; }
+
+expect_colour 7 5 $highlight "entry 1 highlighted at start"
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool key KP_2 KP_2
+expect_colour 9 5 $highlight "keypad Down twice: entry 3"
+expect_colour 7 5 $entry_blue "entry 1 no longer highlighted"
+# The separate cursor keys are not the keypad's: they move nothing.
+xdotool key Down
+sleep 0.3
+expect_colour 9 5 $highlight "the grey Down key leaves the highlight"
+
+probe close "$window"
+status=0
+for _ in $(seq 100); do
+  kill -0 $tutor_pid 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 $tutor_pid 2>/dev/null; then
+  fail "closing the window did not end the tutor"
+  kill $tutor_pid
+else
+  wait $tutor_pid
+  status=$?
+  ((status == 0)) || fail "the tutor ended with status $status after its window closed"
+fi
+
+finish
