@@ -127,7 +127,8 @@ void Window::draw(const Screen& screen, bool force) {
   last_screen_ = &screen;
   const std::int64_t now = clock_.now_cycles();
   pixels::Phase phase;
-  phase.blink_visible = blink_visible_at(now);
+  // Phases that show nothing on this screen change nothing either.
+  phase.blink_visible = !has_blinking_cells(screen) || blink_visible_at(now);
   phase.cursor_visible = screen.mode == DisplayMode::text && screen.cursor.visible &&
                          first_half_at(now, cursor_blink_period_cycles);
   const bool flashing = flash_until_cycles_ >= 0;
@@ -159,9 +160,11 @@ void Window::draw(const Screen& screen, bool force) {
 bool Window::same_as_drawn(const Screen& screen) const {
   const Cursor& a = screen.cursor;
   const Cursor& b = drawn_cursor_;
-  return screen.mode == drawn_mode_ && a.row == b.row && a.column == b.column &&
-         a.visible == b.visible && a.first_line == b.first_line && a.last_line == b.last_line &&
-         screen.memory == drawn_memory_;
+  // A hidden cursor may go anywhere unseen.
+  const bool same_cursor = a.visible == b.visible &&
+                           (!a.visible || (a.row == b.row && a.column == b.column &&
+                                           a.first_line == b.first_line && a.last_line == b.last_line));
+  return screen.mode == drawn_mode_ && same_cursor && screen.memory == drawn_memory_;
 }
 
 void Window::show(const Screen& screen) {
