@@ -11,9 +11,6 @@ namespace radioexamen::console::terminal {
 
 namespace {
 
-constexpr std::int64_t blink_period_cycles = cycles_from_seconds(blink_period_seconds);
-constexpr std::int64_t blink_half_cycles = blink_period_cycles / 2;
-
 constexpr int cell_pixels = 8;
 
 // Whether any pixel of the block (columns x0.., rows y0..) is set.
@@ -146,28 +143,11 @@ Frame render_frame(const Screen& screen, bool blink_visible, CellSymbols symbols
   return frame;
 }
 
-bool has_blinking_cells(const Screen& screen) {
-  if (screen.mode != DisplayMode::text) return false;
-  for (std::size_t i = 1; i < text_page_bytes; i += 2)
-    if (screen.memory[i] & 0x80) return true;
-  return false;
-}
-
 std::vector<std::size_t> changed_cells(const Frame& before, const Frame& after) {
   std::vector<std::size_t> changed;
   for (std::size_t i = 0; i < frame_cells; ++i)
     if (before[i] != after[i]) changed.push_back(i);
   return changed;
-}
-
-bool blink_visible_at(std::int64_t now_cycles) {
-  return now_cycles % blink_period_cycles < blink_half_cycles;
-}
-
-std::int64_t next_blink_change(std::int64_t now_cycles) {
-  const std::int64_t in_period = now_cycles % blink_period_cycles;
-  const std::int64_t start = now_cycles - in_period;
-  return in_period < blink_half_cycles ? start + blink_half_cycles : start + blink_period_cycles;
 }
 
 }  // namespace radioexamen::console::terminal

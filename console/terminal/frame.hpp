@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/blink.hpp"
 #include "console/screen.hpp"
 
 namespace radioexamen::console::terminal {
@@ -42,15 +43,12 @@ Frame render_frame(const Screen& screen, bool blink_visible,
 // One cell of the graphics page: its 8 pixel rows, bit 7 the leftmost pixel.
 FrameCell graphics_cell(const std::array<std::uint8_t, 8>& rows, CellSymbols symbols);
 
-// Whether any cell of `screen` blinks (text mode only).
-bool has_blinking_cells(const Screen& screen);
-
 // Indices (row * 80 + column, from 0) of the cells that differ, in order.
 std::vector<std::size_t> changed_cells(const Frame& before, const Frame& after);
 
-// The PC's blink: the foreground shows for the first half of each period.
-bool blink_visible_at(std::int64_t now_cycles);
-// The first moment after `now_cycles` at which the phase changes.
-std::int64_t next_blink_change(std::int64_t now_cycles);
+// The PC's blink phases, as every display shows them.
+using console::blink_visible_at;
+using console::has_blinking_cells;
+using console::next_blink_change;
 
 }  // namespace radioexamen::console::terminal
