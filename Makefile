@@ -37,8 +37,7 @@ tutor: build
 	$(BUILD)/bin/tutor
 
 keyer: build
-	@if [ -x $(BUILD)/bin/keyer ]; then $(BUILD)/bin/keyer; \
-	else echo "The keyer is not part of this version yet."; fi
+	$(BUILD)/bin/keyer
 
 $(TEST_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRADIOEXAMEN_SANITIZE=ON

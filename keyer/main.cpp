@@ -1,0 +1,11 @@
+// keyer: the Morse sending trainer of the licence examination.
+#include "console/app/app.hpp"
+#include "keyer/keyer.hpp"
+
+int main() {
+  using namespace radioexamen;
+  return console::app::run("keyer", "TRANSMIS", [](console::Console& c) {
+    keyer::Keyer keyer(c);
+    return console::run_program(c, {&keyer, &keyer::Keyer::start_keyer});
+  });
+}
