@@ -8,8 +8,8 @@
 namespace radioexamen::keyer::testing {
 namespace {
 
-using console::headless::describe;
 using console::number_text;
+using console::headless::describe;
 
 struct EditorCase {
   const char* name;
@@ -101,19 +101,40 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"TonoHalvesDownToTheFloor", 1, false, 'T', "///", {350, 175, 100}},
         EditorCase{"TonoDoublesUpToTheCap", 1, false, 'T', "****", {1400, 2800, 5600, 10000}},
         EditorCase{"TonoPlusAndMinusOne", 1, false, 'T', "+--", {701, 700, 699}},
-        EditorCase{"TonoDigitSetsALastingStep", 1, false, 'T', "5++-3+", {700, 705, 710, 705, 705, 708}},
-        EditorCase{"TonoHalfOf203Is102", 1, false, 'T', "9" + times('-', 55) + "2-/", {205, 205, 203, 102}},
-        EditorCase{"TonoHalfOf201IsTheEvenNeighbour100", 1, false, 'T', "9" + times('-', 55) + "2--/", {203, 201, 100}},
+        EditorCase{
+            "TonoDigitSetsALastingStep", 1, false, 'T', "5++-3+", {700, 705, 710, 705, 705, 708}},
+        EditorCase{"TonoHalfOf203Is102",
+                   1,
+                   false,
+                   'T',
+                   "9" + times('-', 55) + "2-/",
+                   {205, 205, 203, 102}},
+        EditorCase{"TonoHalfOf201IsTheEvenNeighbour100",
+                   1,
+                   false,
+                   'T',
+                   "9" + times('-', 55) + "2--/",
+                   {203, 201, 100}},
         EditorCase{"TonoStepsStopAtTheFloor", 1, false, 'T', "9" + times('-', 67), {106, 100}},
         EditorCase{"TonoStepsStopAtTheCap", 1, false, 'T', "****9+", {10000, 10000, 10000}},
-        EditorCase{"TonoOtherKeysOnlyRewriteThePrompt", 1, false, 'T', "x\x1bNT0", {700, 700, 700, 700, 700}},
+        EditorCase{"TonoOtherKeysOnlyRewriteThePrompt",
+                   1,
+                   false,
+                   'T',
+                   "x\x1bNT0",
+                   {700, 700, 700, 700, 700}},
         EditorCase{"PuntoStopsAt4", 1, false, 'P', "+++++", {2.5f, 3, 3.5f, 4, 4}},
         EditorCase{"PuntoBelowOneBecomesAHalf", 3, false, 'P', "--+", {0.5f, 0.5f, 1}},
         EditorCase{"RayaStopsAt8", 1, false, 'R', "+++++", {6.5f, 7, 7.5f, 8, 8}},
         EditorCase{"RayaDownToAHalf", 3, true, 'R', "---", {1, 0.5f, 0.5f}},
         EditorCase{"EspacioStopsAt8", 1, false, 'E', times('+', 13), {7.5f, 8, 8}},
         EditorCase{"EspacioDownToAHalf", 1, false, 'E', "---", {1.5f, 1, 0.5f}},
-        EditorCase{"SeparacionQuartersStepDownToAHalf", 1, true, 'S', "-----", {2.75f, 2.25f, 1.75f, 1.25f, 0.5f}},
+        EditorCase{"SeparacionQuartersStepDownToAHalf",
+                   1,
+                   true,
+                   'S',
+                   "-----",
+                   {2.75f, 2.25f, 1.75f, 1.25f, 0.5f}},
         EditorCase{"SeparacionStopsAt9", 1, false, 'S', "++++++", {7, 7.5f, 8, 8.5f, 9, 9}},
         EditorCase{"LongitudStopsAt80", 1, false, 'L', "+-+", {80, 79, 80}},
         EditorCase{"LongitudStopsAt1", 1, false, 'L', times('-', 80), {2, 1, 1}},
@@ -151,12 +172,12 @@ TEST_F(KeyerTest, EnterAsTheFirstKeyShowsThePromptAndCloses) {
 // Row 1 once an editor has closed: labels and values, nothing left over.
 TEST_F(KeyerTest, ClosingWritesTheLabelsBackWithoutLeftovers) {
   choose(1, true);
-  press("TT****\r");   // 10000
+  press("TT****\r");    // 10000
   press("T///////\r");  // down to 100
-  press("SS-----\r");  // 3.25 down to 0.5
-  press("PP+++\r");    // 1 up to 2.5
-  press("RR+++\r");    // 3 up to 4.5
-  press("EE+\r");      // 1 up to 1.5
+  press("SS-----\r");   // 3.25 down to 0.5
+  press("PP+++\r");     // 1 up to 2.5
+  press("RR+++\r");     // 3 up to 4.5
+  press("EE+\r");       // 1 up to 1.5
   run();
   EXPECT_EQ(hc.row(1),
             " Separación- .5        Tono- 100          Punto- 2.5  Raya- 4.5  Espacio- 1.5   ");

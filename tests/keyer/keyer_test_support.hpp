@@ -19,13 +19,13 @@ namespace scan = console::scan;
 
 // Attributes as the screen holds them: background << 4 | foreground.
 constexpr std::uint8_t plain_text = 0x07;
-constexpr std::uint8_t box_colours = 0x30;        // 0 on 3
-constexpr std::uint8_t highlight = 0x5F;          // 15 on 5
-constexpr std::uint8_t warning = 0x0E;            // 14 on 0
-constexpr std::uint8_t prompt = 0x34;             // 4 on 3
-constexpr std::uint8_t reminder = 0x74;           // 4 on 15, shown on 7
-constexpr std::uint8_t clock_attribute = 0x1E;    // 14 on 1
-constexpr std::uint8_t frame_blank = 0x10;        // 0 on 1
+constexpr std::uint8_t box_colours = 0x30;         // 0 on 3
+constexpr std::uint8_t highlight = 0x5F;           // 15 on 5
+constexpr std::uint8_t warning = 0x0E;             // 14 on 0
+constexpr std::uint8_t prompt = 0x34;              // 4 on 3
+constexpr std::uint8_t reminder = 0x74;            // 4 on 15, shown on 7
+constexpr std::uint8_t clock_attribute = 0x1E;     // 14 on 1
+constexpr std::uint8_t frame_blank = 0x10;         // 0 on 1
 constexpr std::uint8_t help_box_attribute = 0x20;  // 0 on 10, shown on 2
 
 constexpr int enter = 13;

@@ -25,8 +25,8 @@ class LevelMenu : public KeyerTest {
 TEST_F(LevelMenu, StartsWithTheBoxAndTheFirstLevelOnAClearedScreen) {
   hc.wait(0.5).snapshot();
   run(0.2);
-  EXPECT_TRUE(radioexamen::testing::matches_golden(hc.shot(0).golden(),
-                             std::filesystem::path(RADIOEXAMEN_GOLDEN_DIR) / "level_menu.txt"));
+  EXPECT_TRUE(radioexamen::testing::matches_golden(
+      hc.shot(0).golden(), std::filesystem::path(RADIOEXAMEN_GOLDEN_DIR) / "level_menu.txt"));
   EXPECT_EQ(highlighted(), std::vector<int>{1});
   EXPECT_EQ(hc.text(12, 31, 21), " PRINCIPIANTE....... ");
   EXPECT_FALSE(hc.console().screen().cursor.visible);
@@ -65,14 +65,15 @@ const auto up = console::KeyPress::extended(scan::up);
 const auto down = console::KeyPress::extended(scan::down);
 const auto space = console::KeyPress::ordinary(' ');
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, LevelMenuMoves,
-    ::testing::Values(MoveCase{"Down", {down}, 2}, MoveCase{"UpFromTheFirstWraps", {up}, 3},
-                      MoveCase{"DownFromTheLastWraps", {down, down, down}, 1},
-                      MoveCase{"Space", {space}, 2}, MoveCase{"SpaceTwice", {space, space}, 3},
-                      MoveCase{"SpaceFromTheLastWraps", {up, space}, 1},
-                      MoveCase{"UpUp", {up, up}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, LevelMenuMoves,
+                         ::testing::Values(MoveCase{"Down", {down}, 2},
+                                           MoveCase{"UpFromTheFirstWraps", {up}, 3},
+                                           MoveCase{"DownFromTheLastWraps", {down, down, down}, 1},
+                                           MoveCase{"Space", {space}, 2},
+                                           MoveCase{"SpaceTwice", {space, space}, 3},
+                                           MoveCase{"SpaceFromTheLastWraps", {up, space}, 1},
+                                           MoveCase{"UpUp", {up, up}, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelMenu, KeysWithoutMeaningRingTheBellAndKeepTheHighlight) {
   hc.wait(0.3).extended(scan::down).wait(0.2);
@@ -132,18 +133,24 @@ TEST_P(Presets, EnterSetsTheLevelsTimings) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, Presets,
     ::testing::Values(
-        PresetCase{"Beginner", 1, false, 2, 6, 2, 6.5f,
-                   " Separación- 6.5       Tono- 700          Punto- 2    Raya- 6    Espacio- 2     "},
-        PresetCase{"Advanced", 2, false, 2, 5, 1, 5.5f,
-                   " Separación- 5.5       Tono- 700          Punto- 2    Raya- 5    Espacio- 1     "},
-        PresetCase{"Expert", 3, false, 1, 3, 1, 3.5f,
-                   " Separación- 3.5       Tono- 700          Punto- 1    Raya- 3    Espacio- 1     "},
-        PresetCase{"BeginnerDoubled", 1, true, 1, 3, 1, 3.25f,
-                   " Separación- 3.25      Tono- 700          Punto- 1    Raya- 3    Espacio- 1     "},
-        PresetCase{"AdvancedDoubled", 2, true, 1, 2.5f, 0.5f, 2.75f,
-                   " Separación- 2.75      Tono- 700          Punto- 1    Raya- 2.5  Espacio- .5    "},
-        PresetCase{"ExpertDoubled", 3, true, 0.5f, 1.5f, 0.5f, 1.75f,
-                   " Separación- 1.75      Tono- 700          Punto- .5   Raya- 1.5  Espacio- .5    "}),
+        PresetCase{
+            "Beginner", 1, false, 2, 6, 2, 6.5f,
+            " Separación- 6.5       Tono- 700          Punto- 2    Raya- 6    Espacio- 2     "},
+        PresetCase{
+            "Advanced", 2, false, 2, 5, 1, 5.5f,
+            " Separación- 5.5       Tono- 700          Punto- 2    Raya- 5    Espacio- 1     "},
+        PresetCase{
+            "Expert", 3, false, 1, 3, 1, 3.5f,
+            " Separación- 3.5       Tono- 700          Punto- 1    Raya- 3    Espacio- 1     "},
+        PresetCase{
+            "BeginnerDoubled", 1, true, 1, 3, 1, 3.25f,
+            " Separación- 3.25      Tono- 700          Punto- 1    Raya- 3    Espacio- 1     "},
+        PresetCase{
+            "AdvancedDoubled", 2, true, 1, 2.5f, 0.5f, 2.75f,
+            " Separación- 2.75      Tono- 700          Punto- 1    Raya- 2.5  Espacio- .5    "},
+        PresetCase{
+            "ExpertDoubled", 3, true, 0.5f, 1.5f, 0.5f, 1.75f,
+            " Separación- 1.75      Tono- 700          Punto- .5   Raya- 1.5  Espacio- .5    "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelMenu, AfterNTheMenuStandsOverTheSendingScreenAfresh) {

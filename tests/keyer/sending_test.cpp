@@ -108,8 +108,8 @@ TEST_F(Sending, SpaceIsSilenceOfSeparationThenDot) {
   hc.type("e e");
   run(5);
   // The space: 6.5 ticks and then 2 ticks, both silences.
-  const std::vector<Sound> want = {tone(dot), gap(after), gap(after), gap(dot), tone(dot),
-                                   gap(after)};
+  const std::vector<Sound> want = {tone(dot), gap(after), gap(after),
+                                   gap(dot),  tone(dot),  gap(after)};
   EXPECT_EQ(describe(hc.played()), describe(want));
   EXPECT_EQ(hc.text(4, 1, 4), "e e ");
   EXPECT_EQ(keyer.state().echo_column, 4);
@@ -130,20 +130,19 @@ TEST_P(ParisAtEachLevel, SoundsTheLevelsSteps) {
   hc.type("paris");
   run(10);
   const auto d = tone(p.dot), h = tone(p.dash), i = gap(p.inner), a = gap(p.after);
-  const std::vector<Sound> want = {d, i, h, i, h, i, d, a, d, i, h, a, d, i, h,
-                                   i, d, a, d, i, d, a, d, i, d, i, d, a};
+  const std::vector<Sound> want = {d, i, h, i, h, i, d, a, d, i, h, a, d, i,
+                                   h, i, d, a, d, i, d, a, d, i, d, i, d, a};
   EXPECT_EQ(describe(hc.played()), describe(want));
 }
 
 // Steps of n = round(22 x ticks) units: n + n/2.
-INSTANTIATE_TEST_SUITE_P(
-    Levels, ParisAtEachLevel,
-    ::testing::Values(ParisCase{"Beginner", 1, false, 66, 198, 66, 214},
-                      ParisCase{"Advanced", 2, false, 66, 165, 33, 181},
-                      ParisCase{"Expert", 3, false, 33, 99, 33, 115},
-                      ParisCase{"BeginnerDoubled", 1, true, 33, 99, 33, 108},
-                      ParisCase{"ExpertDoubled", 3, true, 16, 49, 16, 57}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, ParisAtEachLevel,
+                         ::testing::Values(ParisCase{"Beginner", 1, false, 66, 198, 66, 214},
+                                           ParisCase{"Advanced", 2, false, 66, 165, 33, 181},
+                                           ParisCase{"Expert", 3, false, 33, 99, 33, 115},
+                                           ParisCase{"BeginnerDoubled", 1, true, 33, 99, 33, 108},
+                                           ParisCase{"ExpertDoubled", 3, true, 16, 49, 16, 57}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sending, EveryKeyOfTheTableIsEchoedAndSounded) {
   choose(3, true);
@@ -254,7 +253,7 @@ TEST_F(Sending, NOnceDoesNothingTwiceReturnsAndAgainTakesTwo) {
   hc.wait(0.3);
   hc.snapshot().key('N').wait(0.3).snapshot();
   run(3);
-  EXPECT_EQ(hc.shot(0).text(12, 31, 21), std::string(21, ' '));  // no menu yet
+  EXPECT_EQ(hc.shot(0).text(12, 31, 21), std::string(21, ' '));     // no menu yet
   EXPECT_EQ(hc.shot(1).text(12, 31, 21), " PRINCIPIANTE....... ");  // the second N
   EXPECT_EQ(hc.shot(1).text(4, 1, 1), "e");
   EXPECT_NE(hc.shot(2).text(12, 31, 21), " PRINCIPIANTE....... ");  // one N after Enter
@@ -307,8 +306,8 @@ TEST_F(Sending, EscEndsOnAClearedScreen) {
 
 // A missing sending frame: a temporary data root without it.
 TEST(SendingFrame, MissingShowsTheNoticeAndEndsAfterAKey) {
-  const auto root = std::filesystem::temp_directory_path() /
-                    ("keyer-test-frame-" + std::to_string(::getpid()));
+  const auto root =
+      std::filesystem::temp_directory_path() / ("keyer-test-frame-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "TRANSMIS");
   {
     HeadlessConsole hc(root.string());
