@@ -1,0 +1,83 @@
+# The keyer in a real terminal (tmux), started from another directory than
+# its own: the level menu, a level chosen, a word typed and echoed, an
+# editor opened and closed, help and a page, and Esc leaving the terminal as
+# it was.
+source "$(dirname "$0")/lib.sh"
+keyer="$BIN_DIR/keyer"
+
+echo "== the level menu from /tmp, the first level highlighted"
+start_shell 80 25 /tmp || exit 1
+run "$keyer"
+wait_for "PRINCIPIANTE"
+expect_cells_within 5 12 31 " PRINCIPIANTE....... "
+expect_cells 12 31 " PRINCIPIANTE....... " "15/5"
+expect_cells 13 31 " AVANZADO........... " "0/3"
+
+echo "== the highlight moves and wraps"
+keys Down
+sleep 0.3
+expect_cells 13 31 " AVANZADO........... " "15/5"
+keys Up
+sleep 0.3
+keys Up
+sleep 0.3
+expect_cells 14 31 " EXPERTO............ " "15/5"
+keys Space
+sleep 0.3
+expect_cells 12 31 " PRINCIPIANTE....... " "15/5"
+
+echo "== Enter: the sending screen with the Caps Lock reminder, then a key"
+keys Enter
+wait_for "LAS MAYUSCULAS ESTAN DESACTIVADAS"
+expect_cells 12 24 "Comprueba el teclado y desactívalas." "4/7"
+keys x
+sleep 0.5
+screen_text | grep -qF "MAYUSCULAS" && fail "the reminder stayed after a key"
+expect_cells 1 2 "Separación- 6.5 " "7/0"
+expect_cells 2 29 "PRACTICA DE TRANSMISION"
+
+echo "== a word typed is echoed at row 4"
+keys p a r i s
+expect_cells_within 10 4 1 "paris"
+
+echo "== the tone editor: two presses open it, Enter closes it"
+keys T
+sleep 0.2
+keys T
+sleep 0.2
+keys +
+expect_cells_within 5 1 24 "TONO? 701 "
+expect_cells 1 24 "TONO? 701 " "4/3"
+keys Enter
+expect_cells_within 5 1 24 "Tono- 701    "
+expect_cells 1 24 "Tono- 701 " "7/0"
+
+echo "== help: the box, the information page and back, then closed"
+keys F1
+expect_cells_within 5 19 12 "AYUDA"
+expect_cells 20 5 "I" "15/2"
+expect_cells 20 6 "......INFORMACION." "0/2"
+keys i
+wait_for "TRANSMISION MORSE: INFORMACION"
+keys Escape
+wait_for "PRACTICA DE TRANSMISION"
+expect_cells_within 5 19 12 "AYUDA"
+expect_cells 4 1 "     "
+keys Escape
+expect_cells_within 5 22 7 "F1....AYUDA"
+expect_cells 22 7 "F1....AYUDA" "14/1"
+keys e
+expect_cells_within 10 4 1 "e "
+
+echo "== Esc ends the keyer with the terminal restored"
+keys Escape
+expect_restored 0
+
+echo "== Ctrl+C in the level menu restores the terminal"
+start_shell 80 25 /tmp || exit 1
+run "$keyer"
+wait_for "PRINCIPIANTE"
+keys C-c
+expect_restored 0
+
+finish
