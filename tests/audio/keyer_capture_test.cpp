@@ -1,0 +1,264 @@
+// The keyer's Morse as a real audio stream plays it: the keyer runs in real
+// time on the SDL stream, with SDL's `disk` driver writing every sample to a
+// file, and the capture is cut into tones and silences and measured against
+// the steps each element asks for.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/audio/audio.hpp"
+#include "console/runner.hpp"
+#include "console/system.hpp"
+#include "console/timing.hpp"
+#include "keyer/keyer.hpp"
+#include "sound_checks.hpp"
+
+namespace radioexamen::console::audio {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Samples;
+
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Key presses at fixed moments of the system clock; waits sleep for real.
+class TimedKeys final : public KeyInput {
+ public:
+  explicit TimedKeys(Clock& clock) : clock_(clock) {}
+  void at(double seconds, KeyPress press) {
+    script_.push_back({cycles_from_seconds(seconds), press});
+  }
+  void deliver(KeySink& sink, std::int64_t max_wait_cycles) override {
+    if (deliver_due(sink) || max_wait_cycles <= 0) return;
+    const auto now = clock_.now_cycles();
+    auto until = now + max_wait_cycles;
+    if (next_ < script_.size()) until = std::min(until, script_[next_].at);
+    if (until > now)
+      std::this_thread::sleep_for(std::chrono::duration<double>(seconds_from_cycles(until - now)));
+    deliver_due(sink);
+  }
+
+ private:
+  bool deliver_due(KeySink& sink) {
+    bool any = false;
+    while (next_ < script_.size() && script_[next_].at <= clock_.now_cycles()) {
+      sink.press(script_[next_++].press);
+      any = true;
+    }
+    return any;
+  }
+  struct Scheduled {
+    std::int64_t at;
+    KeyPress press;
+  };
+  Clock& clock_;
+  std::vector<Scheduled> script_;
+  std::size_t next_ = 0;
+};
+
+class NoDisplay final : public Display {
+ public:
+  void show(const Screen&) override {}
+  void flush(const Screen&) override {}
+  void bell() override {}
+};
+
+// One run of the capture: sound or silence, in samples.
+struct Run {
+  bool sound;
+  std::int64_t first, length;
+};
+
+// A silence is at least half a step of exact zeros; a tone crossing zero
+// never holds zero that long.
+constexpr std::int64_t shortest_silence_samples = 41;
+
+std::vector<Run> runs_of(const Samples& s) {
+  std::vector<Run> runs;
+  std::int64_t i = 0;
+  const auto n = static_cast<std::int64_t>(s.size());
+  while (i < n && s[static_cast<std::size_t>(i)] == 0)
+    ++i;
+  while (i < n) {
+    // A sound up to the next long enough stretch of zeros.
+    const std::int64_t start = i;
+    std::int64_t last_loud = i, zeros = 0;
+    for (; i < n; ++i) {
+      if (s[static_cast<std::size_t>(i)] != 0) {
+        last_loud = i;
+        zeros = 0;
+      } else if (++zeros >= shortest_silence_samples) {
+        break;
+      }
+    }
+    runs.push_back({true, start, last_loud + 1 - start});
+    const std::int64_t quiet = last_loud + 1;
+    while (i < n && s[static_cast<std::size_t>(i)] == 0)
+      ++i;
+    runs.push_back({false, quiet, i - quiet});
+  }
+  return runs;
+}
+
+// The sounds a text should make, as runs in steps: silences that follow
+// each other (after a sign, and the space bar's) make one.
+std::vector<std::pair<bool, std::int64_t>> expected_steps(const std::string& cp437,
+                                                          const keyer::Timings& t) {
+  std::vector<std::pair<bool, std::int64_t>> want;
+  for (char c : cp437) {
+    const auto* sign = keyer::find_sign(static_cast<std::uint8_t>(c));
+    for (const auto& e : keyer::elements_of(*sign, t)) {
+      const bool sound = e.frequency_hz != 0;
+      const auto steps = *tone_length_steps(e.duration_ticks);
+      if (!want.empty() && !want.back().first && !sound)
+        want.back().second += steps;
+      else
+        want.emplace_back(sound, steps);
+    }
+  }
+  return want;
+}
+
+constexpr double samples_per_step =
+    static_cast<double>(step_samples_numerator) / static_cast<double>(step_samples_denominator);
+
+struct CaptureCase {
+  const char* name;
+  int level;
+  bool doubled;
+  const char* text;  // UTF-8
+};
+
+void PrintTo(const CaptureCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class KeyerCapture : public ::testing::TestWithParam<CaptureCase> {
+ protected:
+  KeyerCapture()
+      : dir_(fs::temp_directory_path() /
+             ("keyer-capture-" + std::to_string(getpid()) + "-" + GetParam().name)) {
+    fs::create_directories(dir_);
+  }
+  ~KeyerCapture() override { fs::remove_all(dir_); }
+
+  // Runs the keyer: the level chosen, the reminder taken away, `text` typed
+  // ahead all at once and Esc after it; returns the samples written.
+  std::optional<Samples> capture(const CaptureCase& p, keyer::Timings& timings) {
+    const fs::path file = dir_ / "capture.raw";
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnvironment output("SDL_DISKAUDIOFILE", file.string());
+    // The disk driver paces its buffers in whole milliseconds: 5 for a
+    // buffer of 5.33 ms would run 6 % ahead of the clock, which no sound card
+    // does, and starve the engine between the program's wake-ups. At 6 it
+    // runs behind the clock, as a card a little slow does, and plays the
+    // steps late rather than lose them.
+    ScopedEnvironment pace("SDL_DISKAUDIODELAY", "6");
+    SystemClock clock;
+    {
+      Audio audio(clock);
+      if (!audio.has_device()) return std::nullopt;
+      TimedKeys keys(clock);
+      NoDisplay display;
+      Console console(Platform{&clock, &keys, &display, &audio}, DataRoot(RADIOEXAMEN_DATA_DIR));
+      double at = 0.2;
+      for (int i = 1; i < p.level; ++i)
+        keys.at(at += 0.1, KeyPress::extended(scan::down));
+      if (p.doubled) keys.at(at += 0.1, KeyPress::extended(0x3D));
+      keys.at(at += 0.1, KeyPress::ordinary(code::enter));
+      keys.at(at += 0.2, KeyPress::ordinary('x'));
+      at += 0.2;
+      for (char c : cp437_from_utf8(p.text))
+        keys.at(at, KeyPress::ordinary(static_cast<std::uint8_t>(c)));
+      keys.at(at, KeyPress::ordinary(code::esc));
+
+      keyer::Keyer program(console);
+      const auto start = clock.now_cycles();
+      const auto result = run_program(console, {&program, &keyer::Keyer::start_keyer});
+      EXPECT_FALSE(result.fatal_error);
+      timings = program.state().timings();
+      // Esc came once the last silence was queued: let the engine and the
+      // stream play out before the device closes.
+      while (console.tone_engine().running()) {
+        audio.sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      // The stream runs an eighth behind the clock: let it catch up.
+      std::this_thread::sleep_for(
+          std::chrono::duration<double>(0.3 + seconds_from_cycles(clock.now_cycles() - start) / 6));
+      audio.detach();
+    }
+    std::ifstream in(file, std::ios::binary);
+    Samples samples;
+    std::int16_t v;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v))
+      samples.push_back(v);
+    return samples;
+  }
+
+  fs::path dir_;
+};
+
+TEST_P(KeyerCapture, EveryToneAndSilenceLastsItsSteps) {
+  const auto& p = GetParam();
+  keyer::Timings timings{};
+  const auto samples = capture(p, timings);
+  if (!samples) GTEST_SKIP() << "this SDL has no disk audio driver";
+  const auto want = expected_steps(cp437_from_utf8(p.text), timings);
+  const auto got = runs_of(*samples);
+  ASSERT_EQ(got.size(), want.size()) << "runs of sound and silence";
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE("run " + std::to_string(i) + (want[i].first ? " (tone)" : " (silence)"));
+    ASSERT_EQ(got[i].sound, want[i].first);
+    const double want_samples = static_cast<double>(want[i].second) * samples_per_step;
+    if (i + 1 == want.size()) {
+      // The last silence runs on into the quiet after the line.
+      EXPECT_GE(static_cast<double>(got[i].length), want_samples - samples_per_step);
+      continue;
+    }
+    EXPECT_NEAR(static_cast<double>(got[i].length), want_samples, samples_per_step)
+        << want[i].second << " steps";
+    if (!got[i].sound) continue;
+    // Steady inside, and no click where it meets the silence: the tone
+    // falls to nothing over its last step.
+    const auto end = got[i].first + got[i].length;
+    EXPECT_GE(testing::weakest_window(*samples, got[i].first + 200, end - 100, 60),
+              ToneSynth::peak_level / 2);
+    EXPECT_LE(testing::peak(*samples, end - 4, end), ToneSynth::peak_level / 16);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, KeyerCapture,
+                         ::testing::Values(CaptureCase{"ParisBeginner", 1, false, "paris"},
+                                           CaptureCase{"ParisAdvanced", 2, false, "paris"},
+                                           CaptureCase{"ParisExpert", 3, false, "paris"},
+                                           CaptureCase{"FortyTypedAheadExpertDoubled", 3, true,
+                                                       "cq cq de ea4xyz ea4xyz pse k 73 ?=/,.-*ñ"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace radioexamen::console::audio
