@@ -1,13 +1,12 @@
 #pragma once
 // The Morse sending trainer: its one state record and its screens.
 //
-//   start_keyer --> level menu --Enter--> sending screen --> sending loop
-//                      ^  (Up, Down, F3)        |  (first time: Caps Lock reminder)
-//                      +------- "N" twice ------+
-//                                                  sending loop --L T P R E S--> editor --Enter--+
-//                                                       ^  ^                                     |
-//                                                       |  +-------------------------------------+
-//                                                       +-- help closes (F1 opens it) ---- help
+//   start_keyer --> level menu --Enter--> sending screen --> sending loop <------------+
+//                   (Up, Down, F3)         (Caps Lock reminder,   |  |  |                 |
+//                        ^                  once a run)           |  |  +-- F1 --> help --+
+//                        +------------------ "N" twice -----------+  |      (Esc closes it)
+//                                                                    +-- L T P R E S --> editor
+//                                                                        (returns on Enter)
 //
 // Screens are points of the program runner: leaving one for another throws
 // a continuation, so the stack never grows however long the run. Help runs
