@@ -77,4 +77,39 @@ else
   ((status == 0)) || fail "the tutor ended with status $status after its window closed"
 fi
 
+echo "== the keyer: a level, a word typed, its Morse recorded"
+if [[ -x $BIN_DIR/keyer ]]; then
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/keyer.raw" "$BIN_DIR/keyer" </dev/null \
+    >"$work/keyer.out" 2>&1 &
+  keyer_pid=$!
+  window=$(probe find keyer 10) || fail "the keyer opened no window"
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  sleep 0.5
+  xdotool key Return  # the beginners' level
+  sleep 0.5
+  xdotool key x  # the Caps Lock reminder goes
+  sleep 0.5
+  xdotool type --delay 80 paris
+  # p .--. a .- r .-. i .. s ...: 14 tones, some 6 s at the beginners' speed.
+  for _ in $(seq 60); do
+    runs=$("$TESTS_DIR/tone_runs" "$work/keyer.raw" | wc -l)
+    ((runs >= 14)) && break
+    sleep 0.25
+  done
+  sleep 0.5
+  runs=$("$TESTS_DIR/tone_runs" "$work/keyer.raw" | wc -l)
+  ((runs == 14)) || { fail "paris sounded as $runs tones, not 14"; "$TESTS_DIR/tone_runs" "$work/keyer.raw"; }
+  probe close "$window"
+  for _ in $(seq 100); do
+    kill -0 $keyer_pid 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 $keyer_pid 2>/dev/null; then
+    fail "closing the window did not end the keyer"
+    kill $keyer_pid
+  else
+    wait $keyer_pid || fail "the keyer ended with status $? after its window closed"
+  fi
+fi
+
 finish
