@@ -44,6 +44,24 @@ expect_colour() {
   fail "cell $1,$2 is $got, expected $3 ($4)"
 }
 
+# close_and_expect_end WINDOW PID NAME: closing the window ends the program,
+# as its own way out does (status 0).
+close_and_expect_end() {
+  probe close "$1"
+  for _ in $(seq 100); do
+    kill -0 "$2" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$2" 2>/dev/null; then
+    fail "closing the window did not end the $3"
+    kill "$2"
+    return
+  fi
+  wait "$2"
+  local status=$?
+  ((status == 0)) || fail "the $3 ended with status $status after its window closed"
+}
+
 highlight=AA0000  # the menu's highlight: red background
 entry_blue=0000AA
 
@@ -62,20 +80,7 @@ xdotool key Down
 sleep 0.3
 expect_colour 9 5 $highlight "the grey Down key leaves the highlight"
 
-probe close "$window"
-status=0
-for _ in $(seq 100); do
-  kill -0 $tutor_pid 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 $tutor_pid 2>/dev/null; then
-  fail "closing the window did not end the tutor"
-  kill $tutor_pid
-else
-  wait $tutor_pid
-  status=$?
-  ((status == 0)) || fail "the tutor ended with status $status after its window closed"
-fi
+close_and_expect_end "$window" $tutor_pid tutor
 
 echo "== the keyer: a level, a word typed, its Morse recorded"
 if [[ -x $BIN_DIR/keyer ]]; then
@@ -99,17 +104,7 @@ if [[ -x $BIN_DIR/keyer ]]; then
   sleep 0.5
   runs=$("$TESTS_DIR/tone_runs" "$work/keyer.raw" | wc -l)
   ((runs == 14)) || { fail "paris sounded as $runs tones, not 14"; "$TESTS_DIR/tone_runs" "$work/keyer.raw"; }
-  probe close "$window"
-  for _ in $(seq 100); do
-    kill -0 $keyer_pid 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 $keyer_pid 2>/dev/null; then
-    fail "closing the window did not end the keyer"
-    kill $keyer_pid
-  else
-    wait $keyer_pid || fail "the keyer ended with status $? after its window closed"
-  fi
+  close_and_expect_end "$window" $keyer_pid keyer
 fi
 
 finish
