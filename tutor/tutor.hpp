@@ -1,35 +1,45 @@
 #pragma once
-// The theory tutor: its state, the main menu (the hub every section returns
-// to), the information panel's help, letters and setting line, and the
-// run-time error handler.
+// The theory tutor: its state and its screens.
+//
+//   main_menu.cpp    the main menu, the hub every section returns to, and
+//                    the restart after a run-time error
+//   panel.cpp        the information panel beside the menu: the information
+//                    stage with its section box, the general help (F1), the
+//                    quick-access letters (F2), the setting line, the notice
+//                    of a section still to come
+//   page_viewer.cpp  the pages of a section, turned with the space bar
+//
+// What each entry opens, and its pages, comes from the tables of
+// sections.hpp.
 //
 // Screens are points of the program runner: a step that "continues with"
 // show_main_menu or redraw_main_menu throws a continuation to it, so going
 // round the menu never deepens the stack.
+//
+//   main menu --Enter/letter--> information stage --Enter--> pages
+//       ^  ^                      |  (setting OFF: straight on)  |
+//       |  +--Esc: redraw_main_menu                             |
+//       +-------------------Esc: show_main_menu-----------------+
 
 #include <array>
 #include <string>
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
+#include "tutor/sections.hpp"
 
 namespace radioexamen::tutor {
 
 using console::Console;
 using console::Key;
 
-inline constexpr int entry_count = 13;
-inline constexpr int exit_entry = 13;
-inline constexpr int not_available_entry = 12;
-
-struct MenuEntry {
-  const char* text;   // 33 characters, written from column 5
-  char letter;        // quick-access letter
-  int letter_column;  // where the letter stands in the entry's name
-};
-
-// The thirteen entries; entry k stands on row 6 + k.
-extern const std::array<MenuEntry, entry_count> menu_entries;
+// Where the menu and the panel write (rows and columns from 1).
+namespace layout {
+inline constexpr int first_entry_row = 6;  // entry k on row 6 + k
+inline constexpr int entry_column = 5;
+inline constexpr int clock_row = 2;  // the cursor rests here between writes
+inline constexpr int clock_column = 70;
+}  // namespace layout
 
 struct TutorState {
   int menu_index = 1;
@@ -52,10 +62,21 @@ class Tutor {
 
   // The information panel (rows 6 to 21, columns 48 to 76).
   void clear_information_panel();
+  void show_section_box(int top_row);
+  void show_section_information(int entry);
+  void restore_menu_rows(int top_row);
+  // Draws the box and the entry's text, then waits for Enter (the pages) or
+  // Esc (back to the menu). With the setting OFF it goes on to the pages at
+  // once.
+  [[noreturn]] void run_information_stage(int entry);
+  [[noreturn]] void show_not_available_notice();
   void show_general_help();
   void show_quick_access_letters();
   void toggle_information_setting();
-  [[noreturn]] void show_not_available_notice();
+
+  // The pages of the entry's section, from the first, until Esc: then back to
+  // the main menu with the entry highlighted.
+  [[noreturn]] void run_section_pages(int entry);
 
   const TutorState& state() const { return state_; }
 
@@ -70,6 +91,11 @@ class Tutor {
   [[noreturn]] void restart();
   void write_entry(int entry, int foreground, int background);
   void write_clock();
+  // The panel's colours, on the text screen only: the graphics page of the
+  // maps has none, and the help and the letters are drawn over it in its
+  // own white on black.
+  void set_panel_colour(int foreground, int background);
+  [[noreturn]] void show_section_page(int entry, int page);
 
   Console& c_;
   TutorState state_;
