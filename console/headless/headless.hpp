@@ -74,6 +74,8 @@ class ScreenView {
   // "=== colour" and the 25 rows of attributes in hex, as `dntool text
   // --colour` prints a page.
   std::string golden() const;
+  // The whole model: screen memory, display mode, cursor, colours.
+  const Screen& screen() const { return *screen_; }
 
  private:
   const Screen* screen_;
