@@ -1,19 +1,28 @@
 // The two frames whose cells the programs rely on: the tutor's main menu
 // (TEORIA\TINICIAL.DN) and the keyer's sending screen (TRANSMIS\PTRANS.DN).
-// Each test loads the compiled frame into a screen, writes over it what the
-// program writes, and checks that the screen still shows the frame.
+// Each test compiles the frame, writes over it what the program writes (the
+// tutor's own screens run over it on the headless console), and checks that
+// the screen still shows the frame.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
 
 #include "console/cp437.hpp"
+#include "console/headless/headless.hpp"
 #include "console/screen.hpp"
+#include "console/screen_image.hpp"
 #include "tools/page_source.hpp"
+#include "tutor/tutor.hpp"
 
 namespace radioexamen::tools {
 namespace {
@@ -58,20 +67,22 @@ bool is_blank(std::uint8_t character) {
 }
 
 enum class Match {
-  exact,    // character and attribute
-  visible,  // what a person sees: a blank's foreground does not show
+  exact,       // character and attribute
+  visible,     // what a person sees: a blank's foreground does not show
+  characters,  // characters only
 };
 
 // The cells of the area that differ, one line each; "" when they agree.
+// Cells for which `skip(row, column)` holds are not compared.
 std::string differences(const console::Screen& frame, const console::Screen& now, Match match,
-                        int first_row = 1, int last_row = screen_rows, int first_column = 1,
-                        int last_column = screen_columns) {
+                        const std::function<bool(int, int)>& skip) {
   std::ostringstream out;
-  for (int row = first_row; row <= last_row; ++row)
-    for (int column = first_column; column <= last_column; ++column) {
+  for (int row = 1; row <= screen_rows; ++row)
+    for (int column = 1; column <= screen_columns; ++column) {
+      if (skip && skip(row, column)) continue;
       const auto c1 = frame.character_at(row, column), c2 = now.character_at(row, column);
       const auto a1 = frame.attribute_at(row, column), a2 = now.attribute_at(row, column);
-      bool same = c1 == c2 && a1 == a2;
+      bool same = c1 == c2 && (a1 == a2 || match == Match::characters);
       if (match == Match::visible && c1 == c2 && is_blank(c1)) same = (a1 & 0x70) == (a2 & 0x70);
       if (same) continue;
       char attributes[16];
@@ -84,117 +95,137 @@ std::string differences(const console::Screen& frame, const console::Screen& now
   return out.str();
 }
 
-// ---------------------------------------------------------------------------
-// The main menu.
+std::string differences(const console::Screen& frame, const console::Screen& now, Match match,
+                        int first_row = 1, int last_row = screen_rows, int first_column = 1,
+                        int last_column = screen_columns) {
+  return differences(frame, now, match, [=](int row, int column) {
+    return row < first_row || row > last_row || column < first_column || column > last_column;
+  });
+}
 
-constexpr std::string_view entries[13] = {
-    " CODIGO MORSE................... ", " CODIGO Q....................... ",
-    " CODIGO DE DELETREO............. ", " SISTEMA R-S-T.................. ",
-    " ABREVIATURAS EN TELEGRAFIA..... ", " TITULOS........................ ",
-    " DISTRITOS...................... ", " CUADRO DE CORRESPONDENCIAS..... ",
-    " PLAN DE BANDAS Y OTROS......... ", " LEGISLACION.................... ",
-    " EXENCIONES..................... ", " NOCIONES DE RADIOELECTRICIDAD.. ",
-    " SALIDA DEL PROGRAMA............ ",
-};
+void clear_information_panel(Console& console) {
+  console.colours(7, 0);
+  for (int row = 21; row >= 6; --row) {
+    console.at(row, 48);
+    console.blanks(29);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The main menu: the tutor itself runs over the frame, on the headless
+// console, from a data root that holds the menu image compiled here.
 
 class MainMenu : public ::testing::Test {
  protected:
-  static void clear_information_panel(Console& console) {
-    console.colours(7, 0);
-    for (int row = 21; row >= 6; --row) {
-      console.at(row, 48);
-      console.blanks(29);
-    }
+  MainMenu()
+      : root_(std::filesystem::temp_directory_path() /
+              ("frame-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    std::filesystem::create_directories(root_ / "TEORIA");
+    const auto bytes = console::encode_screen_image(
+        compile_source_file(std::string(RADIOEXAMEN_PAGE_DATA_DIR) + "/TEORIA/TINICIAL.page"));
+    std::ofstream(root_ / "TEORIA" / "TINICIAL.DN", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  ~MainMenu() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
   }
 
-  // What the program repaints from `column` to column 39 of a menu row: the
-  // entry and the frame's edge, row 20 inside the frame, the bottom edge.
-  static std::string menu_cells(int row, int column) {
-    if (row >= 7 && row <= 19) return std::string(entries[row - 7].substr(column - 5)) + " │";
-    if (row == 20) return std::string(38 - column + 1, ' ') + "│";
-    std::string edge;
-    for (int c = column; c <= 38; ++c)
-      edge += "─";
-    return edge + "┘";
+  // Runs the tutor through the keys of `script`; the screen at the end.
+  console::Screen run(const std::function<void(console::headless::HeadlessConsole&)>& script) {
+    console::headless::HeadlessConsole hc(root_.string());
+    tutor::Tutor tutor(hc.console());
+    hc.wait(0.5);
+    script(hc);
+    hc.run({&tutor, &tutor::Tutor::start}, 0.3);
+    EXPECT_FALSE(hc.ended());
+    return hc.console().screen();
   }
 
-  static void restore_menu_rows(Console& console, int top) {
-    for (int row = top + 3; row >= top; --row) {
-      const int column = row == top + 3 ? 29 : 28;
-      console.at(row, column);
-      console.colours(3, 1);
-      console.text(menu_cells(row, column));
-      console.colours(0, 0);
-      console.blanks(1);
-      console.colours(0, 7);
-      console.line("      ");
-    }
+  // The clock's cells, and the panel where the hints and help are written.
+  static bool clock(int row, int column) { return row == 2 && column >= 70 && column <= 77; }
+  static bool panel(int row, int column) {
+    return row >= 6 && row <= 21 && column >= 48 && column <= 76;
+  }
+  // The highlighted entry: the image shows every entry in cyan on blue.
+  static bool highlight(int entry, int row, int column) {
+    return row == 6 + entry && column >= 5 && column <= 37;
   }
 
-  static void show_section_box(Console& console, int top) {
-    clear_information_panel(console);
-    console.at(top, 28);
-    console.colours(0, 3);
-    console.line("┌───────────────┐");
-    console.at(top + 1, 28);
-    console.colours(0, 3);
-    console.text("│ ");
-    console.colours(14, 1);
-    console.text(" TABLA...... ");
-    console.colours(0, 3);
-    console.text(" │");
-    console.foreground(0);
-    console.line("█");
-    console.at(top + 2, 28);
-    console.colours(0, 3);
-    console.text("└───────────────┘");
-    console.foreground(0);
-    console.line("█");
-    console.at(top + 3, 29);
-    console.colours(1, 0);
-    console.text("▒▒▒▒▒▒▒▒▒▒▒");
-    console.colours(0, 0);
-    console.line("      ");
-  }
-
+  std::filesystem::path root_;
   const console::Screen image_ = frame("TEORIA/TINICIAL.page");
 };
 
+// The highlight goes round all thirteen entries and on to the next: each
+// entry it left is repainted in the colours of the image.
 TEST_F(MainMenu, EntriesStandWhereTheProgramRepaintsThem) {
-  Console console(image_);
-  for (int k = 1; k <= 13; ++k) {
-    console.at(6 + k, 5);
-    console.colours(15, 4);  // the highlight comes and goes
-    console.text(entries[k - 1]);
-    console.at(6 + k, 5);
-    console.colours(3, 9);
-    console.text(entries[k - 1]);
+  for (int moves : {13, 14}) {
+    SCOPED_TRACE(std::to_string(moves) + " moves down");
+    const auto screen = run([moves](auto& hc) {
+      for (int k = 1; k <= moves; ++k)
+        hc.extended(console::scan::down).wait(0.1);
+    });
+    const int highlighted = moves % 13 + 1;
+    EXPECT_EQ(differences(image_, screen, Match::exact,
+                          [highlighted](int row, int column) {
+                            return clock(row, column) || panel(row, column) ||
+                                   highlight(highlighted, row, column);
+                          }),
+              "");
   }
-  EXPECT_EQ(differences(image_, console.screen, Match::exact), "");
 }
 
+// The quick-access letters are the letters the image shows there.
 TEST_F(MainMenu, QuickAccessLettersFallOnTheirEntries) {
-  const struct {
-    char letter;
-    int row, column;
-  } letters[] = {{'M', 7, 13}, {'Q', 8, 13}, {'G', 9, 10}, {'R', 10, 14}, {'A', 11, 6},
-                 {'T', 12, 6}, {'D', 13, 6}, {'C', 14, 6}, {'P', 15, 6},  {'L', 16, 6},
-                 {'E', 17, 6}, {'N', 18, 6}, {'S', 19, 6}};
-  for (const auto& l : letters)
-    EXPECT_EQ(image_.character_at(l.row, l.column), l.letter) << "row " << l.row;
+  for (int k = 1; k <= tutor::entry_count; ++k) {
+    const auto& entry = tutor::menu_entries[k - 1];
+    EXPECT_EQ(image_.character_at(6 + k, entry.letter_column), entry.letter) << "entry " << k;
+  }
+  const auto screen = run([](auto& hc) { hc.extended(0x3C).wait(0.2); });
+  EXPECT_EQ(
+      differences(image_, screen, Match::characters,
+                  [](int row, int column) { return clock(row, column) || panel(row, column); }),
+      "");
 }
 
+// Each section box closed with Esc gives back the image's cells; the
+// highlight then goes back to the first entry, repainting those it leaves.
 TEST_F(MainMenu, ClosingASectionBoxRestoresTheImage) {
-  for (int top = 8; top <= 18; ++top) {
-    SCOPED_TRACE("box top row " + std::to_string(top));
-    Console console(image_);
-    show_section_box(console, top);
-    clear_information_panel(console);
-    restore_menu_rows(console, top);
-    EXPECT_EQ(differences(image_, console.screen, Match::exact), "");
+  for (const auto& section : tutor::sections) {
+    if (tutor::menu_entries[section.entry - 1].opening != tutor::Opening::stage_then_pages)
+      continue;
+    SCOPED_TRACE("the box of entry " + std::to_string(section.entry));
+    const auto screen = run([entry = section.entry](auto& hc) {
+      for (int k = 1; k < entry; ++k)
+        hc.key(' ').wait(0.1);
+      hc.key(13).wait(0.2).key(27).wait(0.2);
+      for (int k = 1; k < entry; ++k)
+        hc.extended(console::scan::up).wait(0.1);
+    });
+    EXPECT_EQ(differences(image_, screen, Match::exact,
+                          [](int row, int column) {
+                            return clock(row, column) || highlight(1, row, column);
+                          }),
+              "");
   }
 }
 
+// The panel cleared for a section without a text is the image's own panel.
+TEST_F(MainMenu, InformationPanelIsBlankGreyOnBlack) {
+  const auto screen = run([](auto& hc) {
+    for (int k = 1; k < 10; ++k)
+      hc.key(' ').wait(0.1);
+    hc.key(13).wait(0.2);
+  });
+  EXPECT_EQ(differences(image_, screen, Match::exact,
+                        [](int row, int column) { return !panel(row, column); }),
+            "");
+}
+
+// The Q-code sub-menu's box and its restore, written here as the sub-menu
+// writes them.
 TEST_F(MainMenu, ClosingTheQCodeSubmenuRestoresTheImage) {
   Console console(image_);
   clear_information_panel(console);
@@ -228,12 +259,6 @@ TEST_F(MainMenu, ClosingTheQCodeSubmenuRestoresTheImage) {
     console.colours(0, 7);
     console.line("      ");
   }
-  EXPECT_EQ(differences(image_, console.screen, Match::exact), "");
-}
-
-TEST_F(MainMenu, InformationPanelIsBlankGreyOnBlack) {
-  Console console(image_);
-  clear_information_panel(console);
   EXPECT_EQ(differences(image_, console.screen, Match::exact), "");
 }
 
