@@ -1,11 +1,13 @@
 // Checks every page source of the kit: it compiles with dntool to a whole
 // 25 x 80 screen, its words pass hunspell's Spanish dictionary plus the
-// project word lists, every page the programs load is there, and the study
-// pages keep the shared design (title bar, frame, footer, "página n de N").
+// project word lists (so do the tutor's information texts), every page the
+// programs load is there, and the study pages keep the shared design (title
+// bar, frame, footer, "página n de N").
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "console/cp437.hpp"
 #include "console/screen.hpp"
 #include "console/screen_image.hpp"
+#include "tutor/sections.hpp"
 
 namespace {
 
@@ -271,17 +274,13 @@ bool in_capitals(const std::string& word) {
 // project word lists know, with the rows they stand on. One-letter words are
 // left out: they are the labels of tables (the letters of an alphabet, the S
 // of S9, a suffix X).
-TEST_P(PageSource, WordsAreSpelledRight) {
-  if (!is_text()) GTEST_SKIP() << "graphics page";
-  auto page = compile(GetParam(), scratch_);
-  ASSERT_TRUE(page);
-  SpellChecker checker(scratch_);
-
-  std::string text;
-  for (const auto& row : page->rows)
-    text += row + '\n';
+// The words of `text` that neither the dictionary nor the word lists know;
+// nullopt (and a recorded failure) if hunspell cannot run.
+std::optional<std::set<std::string>> misspelled_words(const std::string& text,
+                                                      const Scratch& scratch) {
+  SpellChecker checker(scratch);
   auto unknown = checker.unknown_words(text);
-  ASSERT_TRUE(unknown);
+  if (!unknown) return std::nullopt;
   std::erase_if(*unknown, [](const std::string& word) { return code_points(word).size() < 2; });
 
   std::string forms;
@@ -290,13 +289,26 @@ TEST_P(PageSource, WordsAreSpelledRight) {
       for (const auto& form : accented_forms(word))
         forms += form + '\n';
   auto unknown_forms = checker.unknown_words(forms);
-  ASSERT_TRUE(unknown_forms);
+  if (!unknown_forms) return std::nullopt;
   std::erase_if(*unknown, [&](const std::string& word) {
     if (!in_capitals(word)) return false;
     for (const auto& form : accented_forms(word))
       if (!unknown_forms->contains(form)) return true;
     return false;
   });
+  return unknown;
+}
+
+TEST_P(PageSource, WordsAreSpelledRight) {
+  if (!is_text()) GTEST_SKIP() << "graphics page";
+  auto page = compile(GetParam(), scratch_);
+  ASSERT_TRUE(page);
+
+  std::string text;
+  for (const auto& row : page->rows)
+    text += row + '\n';
+  auto unknown = misspelled_words(text, scratch_);
+  ASSERT_TRUE(unknown);
 
   for (const auto& word : *unknown) {
     std::ostringstream where;
@@ -378,6 +390,31 @@ TEST(WordLists, HoldOneWordALine) {
   }
 }
 
+// The tutor's own texts beside its pages: the information text of each
+// section, a word broken with a hyphen at a line's end joined again.
+TEST(ProgramTexts, InformationTextsAreSpelledRight) {
+  Scratch scratch("information-texts");
+  for (const auto& section : radioexamen::tutor::sections) {
+    SCOPED_TRACE("entry " + std::to_string(section.entry));
+    std::string text;
+    for (const auto& line : section.information) {
+      std::string row = radioexamen::console::cp437_to_utf8(line.text);
+      if (!text.empty() && text.back() == '-') {
+        text.pop_back();
+        row.erase(0, row.find_first_not_of(' '));
+      } else if (!text.empty()) {
+        text += '\n';
+      }
+      row.erase(row.find_last_not_of(' ') + 1);
+      text += row;
+    }
+    auto unknown = misspelled_words(text, scratch);
+    ASSERT_TRUE(unknown);
+    for (const auto& word : *unknown)
+      ADD_FAILURE() << "entry " << section.entry << ": unknown word \"" << word << "\"";
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The pages the programs load, with the footer each must show.
 
@@ -385,7 +422,7 @@ enum class Footer {
   ring,        // ESPACIO: página siguiente, Esc: volver al menú, página n de N
   single,      // Esc: volver al menú
   keyer_help,  // Esc: volver
-  none,        // the programs' own frames (menu, sending screen)
+  none,        // the programs' own frames (menu, sending screen), the maps
 };
 
 struct LoadedPage {
@@ -393,24 +430,37 @@ struct LoadedPage {
   Footer footer;
   int number = 0;  // in its ring
   int count = 0;
+  bool graphics = false;
 };
 
+// "TEORIA\RST1.DN" -> "TEORIA/RST1".
+std::string source_stem(std::string_view program_path) {
+  std::string stem(program_path.substr(0, program_path.rfind('.')));
+  std::replace(stem.begin(), stem.end(), '\\', '/');
+  return stem;
+}
+
+// The tutor's pages come from its section table; the keyer's help pages and
+// the two frames are listed here.
 std::vector<LoadedPage> loaded_pages() {
+  using radioexamen::tutor::Display;
+  using radioexamen::tutor::Turning;
   std::vector<LoadedPage> pages;
-  auto ring = [&](const std::string& stem, int first, int count) {
-    for (int n = 1; n <= count; ++n)
-      pages.push_back({stem + std::to_string(first + n - 1), Footer::ring, n, count});
-  };
-  pages.push_back({"TELEGRAF/P8", Footer::single});
-  ring("TEORIA/Q", 1, 6);
-  pages.push_back({"TEORIA/CODDEL", Footer::single});
-  ring("TEORIA/RST", 1, 2);
-  ring("TEORIA/ABR", 1, 7);
-  ring("TEORIA/TITUL", 0, 3);
-  ring("TEORIA/CORRES", 0, 3);
-  ring("TEORIA/PL", 1, 9);
-  pages.push_back({"TEORIA/LEGIS0", Footer::single});
-  ring("TEORIA/EXENC", 0, 2);
+  for (const auto& section : radioexamen::tutor::sections) {
+    const int count = static_cast<int>(section.pages.size());
+    for (int n = 1; n <= count; ++n) {
+      LoadedPage page{source_stem(section.pages[n - 1]), Footer::single};
+      if (section.display == Display::graphics) {
+        page.footer = Footer::none;
+        page.graphics = true;
+      } else if (section.turning == Turning::ring) {
+        page.footer = Footer::ring;
+        page.number = n;
+        page.count = count;
+      }
+      pages.push_back(page);
+    }
+  }
   pages.push_back({"TRANSMIS/INFTR", Footer::keyer_help});
   pages.push_back({"TRANSMIS/CAM", Footer::keyer_help});
   pages.push_back({"TEORIA/TINICIAL", Footer::none});
@@ -424,7 +474,7 @@ void PrintTo(const LoadedPage& page, std::ostream* out) {
 
 class ProgramPage : public ::testing::TestWithParam<LoadedPage> {
  protected:
-  std::string source() const { return GetParam().path + ".page"; }
+  std::string source() const { return GetParam().path + (GetParam().graphics ? ".pbm" : ".page"); }
   std::string program_path() const {
     std::string path = GetParam().path + ".DN";
     path[path.find('/')] = '\\';
@@ -439,6 +489,10 @@ constexpr std::uint8_t key_attribute = 0x0E;    // yellow on black
 
 TEST_P(ProgramPage, IsThereAndKeepsTheDesign) {
   const LoadedPage& expected = GetParam();
+  // The maps of the call districts are drawn on their own; until then the
+  // tutor shows the missing-disk notice for them.
+  if (expected.graphics && !fs::exists(data_dir / source()))
+    GTEST_SKIP() << "data/" << source() << " is not drawn yet";
   ASSERT_TRUE(fs::exists(data_dir / source()))
       << "data/" << source() << " is missing: the programs load " << program_path();
   if (expected.footer == Footer::none) return;
