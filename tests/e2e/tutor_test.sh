@@ -1,6 +1,8 @@
 # The tutor in a real terminal (tmux), started from another directory than
 # its own: the main menu and its highlight, the clock, the highlight's moves,
-# the sizes of the terminal and the terminal restored on every way out.
+# the sections opened, paged and left, a walk through every section, a
+# missing page, the sizes of the terminal and the terminal restored on every
+# way out.
 source "$(dirname "$0")/lib.sh"
 tutor="$BIN_DIR/tutor"
 
@@ -15,11 +17,64 @@ entries=(
 )
 highlight="15/4" plain="3/1"
 
-# The tutor's data lies next to its executable, not in the directory it runs in.
+# The tutor's data lies next to its executable, not in the directory it runs
+# in; a third argument runs it in a directory holding data of its own.
 start_tutor() {
-  start_shell "${1:-80}" "${2:-25}" /tmp || return 1
+  start_shell "${1:-80}" "${2:-25}" "${3:-/tmp}" || return 1
   run "$tutor"
   if ((${1:-80} >= 80 && ${2:-25} >= 25)); then wait_for "MORSE"; fi
+}
+
+# wait_gone TEXT: until the screen no longer shows TEXT.
+wait_gone() {
+  local tries=400
+  while ((tries-- > 0)); do
+    screen_text | grep -qF -- "$1" || return 0
+    sleep 0.05
+  done
+  fail "the screen still shows '$1'"
+}
+
+# A copy of the data in $work/data, the district maps stood in for by
+# graphics pages of stripes (a header, then 16384 bytes).
+copy_data() {
+  rm -rf "$work/data"
+  cp -r "$BIN_DIR/../share/radioexamen" "$work/data"
+  local map
+  for map in ESPANA ESPANA{1..9}; do
+    { printf '\xfd\x00\xb8\x00\x00\x00\x40'; head -c 16384 /dev/zero | tr '\0' '\125'; } \
+      >"$work/data/TEORIA/$map.DN"
+  done
+}
+
+# menu_capture: the screen with its colours, but for the clock's row.
+menu_capture() { tm capture-pane -p -e -t e2e | sed 2d; }
+
+# open_section LETTER ENTRY PAGES: opens the entry by its letter, goes from
+# its stage to its pages, turns them all round and leaves with Esc.
+open_section() {
+  local letter=$1 entry=$2 pages=$3 n
+  keys "$letter"
+  wait_for "TABLA......" || return
+  keys Enter
+  if ((entry == 7)); then
+    wait_gone "MENU PRINCIPAL"
+    for ((n = 1; n <= pages; n++)); do keys Space; done
+    sleep 0.3
+  else
+    wait_for "Esc: volver al menú" || return
+    for ((n = 1; n < pages; n++)); do
+      keys Space
+      wait_for "página $((n + 1)) de $pages" || return
+    done
+    if ((pages > 1)); then
+      keys Space
+      wait_for "página 1 de $pages"
+    fi
+  fi
+  keys Escape
+  wait_for "MENU PRINCIPAL" || return
+  expect_highlight "$entry"
 }
 
 # expect_highlight N: entry N (row 6 + N) highlighted, the others not.
@@ -80,6 +135,108 @@ MOVES
 
 echo "== Enter on SALIDA DEL PROGRAMA ends with the terminal restored"
 keys Enter
+expect_restored 0
+
+echo "== a section opened with Enter: its stage, its pages in a ring, Esc"
+start_tutor
+keys Space Space Space
+expect_highlight 4
+keys Enter
+wait_for "TABLA......"
+expect_cells 11 28 "┌───────────────┐" "0/3"
+expect_cells 6 48 "   Sistema por el cual indi-" "7/0"
+keys Enter
+wait_for "página 1 de 2"
+keys Space
+wait_for "página 2 de 2"
+keys Space
+wait_for "página 1 de 2"
+keys Escape
+wait_for "MENU PRINCIPAL"
+expect_highlight 4
+# Entered with Enter: the hints stay dismissed.
+expect_cells 6 49 "                     "
+
+echo "== a section opened with its letter; Esc from its stage restores the menu"
+keys L
+wait_for "TABLA......"
+expect_cells 17 28 "┌───────────────┐" "0/3"
+keys Enter
+wait_gone "MENU PRINCIPAL"
+wait_for "Esc: volver al menú"
+keys Space Down
+sleep 0.3
+screen_text | grep -qF "Esc: volver al menú" || fail "the single page turned or left"
+keys Escape
+wait_for "MENU PRINCIPAL"
+expect_highlight 10
+keys E
+wait_for "TABLA......"
+keys Escape
+wait_gone "TABLA......"
+expect_highlight 11
+expect_cells 21 29 "──────────┘" "3/1"
+expect_cells 19 28 ".........  │" "3/1"
+keys C-c
+expect_restored 0
+
+echo "== a walk through every section leaves the menu as it started"
+copy_data
+start_tutor 80 25 "$work/data"
+# The letters, once marked, stay marked: mark them before the picture, and
+# let a redraw write the highlight over its letter.
+keys F2
+expect_cells 7 13 "M" "14/1"
+keys Down
+expect_highlight 2
+keys Up
+expect_highlight 1
+before=$(menu_capture)
+open_section M 1 1
+open_section Q 2 6
+open_section G 3 1
+open_section R 4 2
+open_section A 5 7
+open_section T 6 3
+open_section D 7 10
+open_section C 8 3
+open_section P 9 9
+open_section L 10 1
+open_section E 11 2
+keys N
+wait_for "Disponible  en  próximas"
+keys x
+wait_gone "Disponible  en  próximas"
+for letter in R T E M; do
+  keys "$letter"
+  wait_for "TABLA......"
+  keys Escape
+  wait_gone "TABLA......"
+done
+expect_highlight 1
+after=$(menu_capture)
+[[ $before == "$after" ]] || fail "the menu after the walk differs: $(diff <(echo "$before") <(echo "$after"))"
+keys C-c
+expect_restored 0
+
+echo "== a page missing from the data: the notice, a key, a clean end"
+copy_data
+rm "$work/data/TEORIA/RST2.DN"
+start_tutor 80 25 "$work/data"
+keys R
+wait_for "TABLA......"
+keys Enter
+wait_for "página 1 de 2"
+keys Space
+wait_for "NO DISPONIBLE EN EL DISCO"
+expect_cells 22 1 "            O              "
+expect_cells 23 1 " (ESPERAR PROXIMA VERSION) "
+# F1 is trapped: it does not end the wait.
+keys F1
+sleep 0.5
+screen_text | grep -qF "RC=" && fail "F1 ended the notice's wait"
+screen_text | grep -qF "AYUDA GENERAL" && fail "F1 drew its help over the notice"
+keys x
 expect_restored 0
 
 echo "== Ctrl+C restores the terminal"
