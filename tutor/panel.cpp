@@ -64,7 +64,7 @@ std::string menu_cells(int row, int column) {
   const int entry = row - first_entry_row;
   std::string cells;
   if (entry >= 1 && entry <= entry_count) {
-    cells = std::string(menu_entries[entry - 1].text).substr(column - 5) + " ";
+    cells = std::string(menu_entries[entry - 1].text).substr(column - entry_column) + " ";
     cells += frame_side;
   } else if (row == frame_empty_row) {
     cells = Console::spaces(frame_edge_column - column);

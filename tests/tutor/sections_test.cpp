@@ -25,8 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using console::DisplayMode;
 using console::Screen;
-using console::headless::ScreenView;
 using console::headless::HeadlessConsole;
+using console::headless::ScreenView;
 namespace scan = console::scan;
 
 constexpr std::uint8_t highlight = 0x4F;       // 15 on 4
