@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -48,8 +49,10 @@ std::string file_bytes(const fs::path& path) {
 class Dntool : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id too: runs of other build trees share the temporary
+    // directory.
     dir_ = fs::path(::testing::TempDir()) /
-           ("dntool_test_" +
+           ("dntool_test_" + std::to_string(::getpid()) + "_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
