@@ -1,26 +1,21 @@
 // The main menu: start-up, the thirteen entries with their highlight, the
 // start-up hints and the clock, the keys of the menu, and the restart after a
 // run-time error.
-#include "console/cp437.hpp"
 #include "console/runner.hpp"
+#include "tutor/texts.hpp"
 #include "tutor/tutor.hpp"
 
 namespace radioexamen::tutor {
 
-using namespace console::literals;
 using console::continue_with;
 using Colour = console::Colour;
 namespace trap = console::trap;
 namespace code = console::code;
 using namespace layout;
+using texts::start_up_hints;
 
 namespace {
 
-constexpr PanelLine start_up_hints[] = {
-    {6, "ATENCION, SIEMPRE ..."_cp437},        {8, "Con ENTER entra apartado."_cp437},
-    {9, "Con SPC pasa página."_cp437},         {10, "Con Esc vuelta a menú."_cp437},
-    {12, "Selección con el cursor del"_cp437}, {13, "teclado numérico o con SPC."_cp437},
-};
 constexpr int hints_column = 49;
 
 constexpr const char* menu_image = "TEORIA\\TINICIAL.DN";

@@ -4,6 +4,7 @@
 // information setting and the notice of a section still to come.
 #include "console/cp437.hpp"
 #include "console/runner.hpp"
+#include "tutor/texts.hpp"
 #include "tutor/tutor.hpp"
 
 namespace radioexamen::tutor {
@@ -13,6 +14,7 @@ using console::continue_with;
 using Colour = console::Colour;
 namespace code = console::code;
 using namespace layout;
+using namespace texts;
 
 namespace {
 
@@ -21,23 +23,7 @@ constexpr int panel_bottom = 21;
 constexpr int panel_column = 48;
 constexpr int panel_width = 29;
 
-constexpr PanelLine general_help[] = {
-    {6, " .......AYUDA GENERAL......."_cp437},  {7, "                            "_cp437},
-    {8, " May. + I....ON/OFF menús de"_cp437},  {9, "             información  en"_cp437},
-    {10, "             pantalla.      "_cp437}, {11, "                            "_cp437},
-    {12, " F2..........Acceso rápido. "_cp437}, {13, "         (en menú principal)"_cp437},
-};
-
-constexpr PanelLine not_available_notice[] = {
-    {6, "                           "_cp437},  {7, "Disponible  en  próximas   "_cp437},
-    {8, "versiones.                 "_cp437},  {9, "                           "_cp437},
-    {10, "Ver apartado LEGISLACION.  "_cp437}, {12, "                           "_cp437},
-    {13, "Pulsa una tecla            "_cp437},
-};
 constexpr int notice_column = 49;
-
-constexpr std::string_view setting_line_off = "  Información apartado  OFF"_cp437;
-constexpr std::string_view setting_line_on = "  Información apartado  ON "_cp437;
 
 // The section box: a one-entry menu under the chosen entry, from column 28,
 // with its shadow in column 45 and on the row below.

@@ -1,6 +1,6 @@
 // Checks every page source of the kit: it compiles with dntool to a whole
 // 25 x 80 screen, its words pass hunspell's Spanish dictionary plus the
-// project word lists (so do the tutor's information texts), every page the
+// project word lists (so do the tutor's own texts), every page the
 // programs load is there, and the study pages keep the shared design (title
 // bar, frame, footer, "página n de N").
 
@@ -16,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 #include "console/screen.hpp"
 #include "console/screen_image.hpp"
 #include "tutor/sections.hpp"
+#include "tutor/texts.hpp"
 
 namespace {
 
@@ -390,28 +392,46 @@ TEST(WordLists, HoldOneWordALine) {
   }
 }
 
-// The tutor's own texts beside its pages: the information text of each
-// section, a word broken with a hyphen at a line's end joined again.
-TEST(ProgramTexts, InformationTextsAreSpelledRight) {
-  Scratch scratch("information-texts");
-  for (const auto& section : radioexamen::tutor::sections) {
-    SCOPED_TRACE("entry " + std::to_string(section.entry));
-    std::string text;
-    for (const auto& line : section.information) {
-      std::string row = radioexamen::console::cp437_to_utf8(line.text);
-      if (!text.empty() && text.back() == '-') {
-        text.pop_back();
-        row.erase(0, row.find_first_not_of(' '));
-      } else if (!text.empty()) {
-        text += '\n';
-      }
-      row.erase(row.find_last_not_of(' ') + 1);
-      text += row;
+// The tutor's own texts beside its pages, each table as one text: a word
+// broken with a hyphen at a line's end is joined again.
+std::string joined_text(std::span<const radioexamen::tutor::PanelLine> lines) {
+  std::string text;
+  for (const auto& line : lines) {
+    std::string row = radioexamen::console::cp437_to_utf8(line.text);
+    if (!text.empty() && text.back() == '-') {
+      text.pop_back();
+      row.erase(0, row.find_first_not_of(' '));
+    } else if (!text.empty()) {
+      text += '\n';
     }
-    auto unknown = misspelled_words(text, scratch);
+    row.erase(row.find_last_not_of(' ') + 1);
+    text += row;
+  }
+  return text;
+}
+
+TEST(ProgramTexts, TutorTextsAreSpelledRight) {
+  namespace texts = radioexamen::tutor::texts;
+  struct Table {
+    std::string name;
+    std::string text;
+  };
+  std::vector<Table> tables = {
+      {"start-up hints", joined_text(texts::start_up_hints)},
+      {"general help", joined_text(texts::general_help)},
+      {"not-available notice", joined_text(texts::not_available_notice)},
+      {"setting lines", radioexamen::console::cp437_to_utf8(texts::setting_line_off) + '\n' +
+                            radioexamen::console::cp437_to_utf8(texts::setting_line_on)},
+  };
+  for (const auto& section : radioexamen::tutor::sections)
+    tables.push_back({"information text of entry " + std::to_string(section.entry),
+                      joined_text(section.information)});
+  Scratch scratch("tutor-texts");
+  for (const auto& table : tables) {
+    auto unknown = misspelled_words(table.text, scratch);
     ASSERT_TRUE(unknown);
     for (const auto& word : *unknown)
-      ADD_FAILURE() << "entry " << section.entry << ": unknown word \"" << word << "\"";
+      ADD_FAILURE() << table.name << ": unknown word \"" << word << "\"";
   }
 }
 
