@@ -184,7 +184,7 @@ void Tutor::show_quick_access_letters() {
 
 void Tutor::toggle_information_setting() {
   const bool on = state_.information_setting == "1";
-  state_.information_setting = on ? "2" : "1";
+  state_.information_setting.assign(1, on ? '2' : '1');
   c_.place_cursor(panel_bottom, panel_column);
   c_.set_colour(Colour::yellow, Colour::black);
   c_.write_line(on ? setting_line_off : setting_line_on);
