@@ -30,7 +30,7 @@ void Tutor::reset_state() {
 }
 
 void Tutor::initialise_menu_state() {
-  state_.information_setting = "1";
+  state_.information_setting.assign(1, '1');
   state_.menu_index = 1;
   c_.hide_cursor();
   state_.letters_shown = 0;
