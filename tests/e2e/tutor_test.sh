@@ -35,16 +35,10 @@ wait_gone() {
   fail "the screen still shows '$1'"
 }
 
-# A copy of the data in $work/data, the district maps stood in for by
-# graphics pages of stripes (a header, then 16384 bytes).
+# A copy of the data in $work/data.
 copy_data() {
   rm -rf "$work/data"
   cp -r "$BIN_DIR/../share/radioexamen" "$work/data"
-  local map
-  for map in ESPANA ESPANA{1..9}; do
-    { printf '\xfd\x00\xb8\x00\x00\x00\x40'; head -c 16384 /dev/zero | tr '\0' '\125'; } \
-      >"$work/data/TEORIA/$map.DN"
-  done
 }
 
 # menu_capture: the screen with its colours, but for the clock's row.
@@ -216,6 +210,34 @@ done
 expect_highlight 1
 after=$(menu_capture)
 [[ $before == "$after" ]] || fail "the menu after the walk differs: $(diff <(echo "$before") <(echo "$after"))"
+keys C-c
+expect_restored 0
+
+echo "== the district maps: Spain's outline in the cells, ten pages in a ring"
+start_tutor
+keys D
+wait_for "TABLA......"
+keys Enter
+wait_gone "MENU PRINCIPAL"
+# The overview's title is drawn on the graphics page and shows as letters.
+wait_for "DISTRITOS DE LLAMADA"
+map=$(screen_text)
+drawn=$(printf '%s' "$map" | tr -d ' \n' | wc -m)
+((drawn > 400)) || fail "the overview fills only $drawn cells"
+# The north coast runs across the top rows, the south coast low down.
+for row in 3 20; do
+  line=$(printf '%s\n' "$map" | sed -n "${row}p" | tr -d ' ')
+  ((${#line} > 10)) || fail "row $row of the map is nearly empty: '$line'"
+done
+for n in 1 2 3 4 5 6 7 8 9; do
+  keys Space
+  wait_for "DISTRITO EA$n" || break
+done
+keys Space
+wait_for "DISTRITOS DE LLAMADA"
+keys Escape
+wait_for "MENU PRINCIPAL"
+expect_highlight 7
 keys C-c
 expect_restored 0
 

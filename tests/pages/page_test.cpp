@@ -509,10 +509,15 @@ constexpr std::uint8_t key_attribute = 0x0E;    // yellow on black
 
 TEST_P(ProgramPage, IsThereAndKeepsTheDesign) {
   const LoadedPage& expected = GetParam();
-  // The maps of the call districts are drawn on their own; until then the
-  // tutor shows the missing-disk notice for them.
-  if (expected.graphics && !fs::exists(data_dir / source()))
-    GTEST_SKIP() << "data/" << source() << " is not drawn yet";
+  // The maps of the call districts are drawn by the map generator at build
+  // time: what the tutor loads is the built graphics page.
+  if (expected.graphics) {
+    const fs::path built = fs::path(RADIOEXAMEN_BUILT_DATA_DIR) / (expected.path + ".DN");
+    ASSERT_TRUE(fs::exists(built)) << built << " is missing: the tutor loads " << program_path();
+    EXPECT_EQ(fs::file_size(built), radioexamen::console::screen_image_header_bytes +
+                                        radioexamen::console::screen_memory_bytes);
+    return;
+  }
   ASSERT_TRUE(fs::exists(data_dir / source()))
       << "data/" << source() << " is missing: the programs load " << program_path();
   if (expected.footer == Footer::none) return;
