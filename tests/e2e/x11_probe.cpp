@@ -48,10 +48,7 @@ int fail(const char* what) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 3) return fail("usage: find NAME SECONDS | size ID | pixel ID X Y | close ID");
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return fail("no display");
+int run(Display* display, int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "find" && argc == 4) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
@@ -93,4 +90,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   return fail("unknown command");
+}
+
+int main(int argc, char** argv) {
+  if (argc < 3) return fail("usage: find NAME SECONDS | size ID | pixel ID X Y | close ID");
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return fail("no display");
+  const int status = run(display, argc, argv);
+  XCloseDisplay(display);
+  return status;
 }
