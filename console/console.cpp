@@ -1,6 +1,5 @@
 #include "console/console.hpp"
 
-#include <bit>
 #include <cmath>
 
 #include "console/screen_image.hpp"
@@ -220,13 +219,12 @@ void Console::bell() {
 
 float Console::random_fraction() {
   service_point();
-  // 24 random bits: every value is exact in single precision and below 1.
-  return static_cast<float>(random_() >> 8) / 16777216.0f;
+  return random_source().fraction();
 }
 
 void Console::seed_random(float value) {
   service_point();
-  random_.seed(std::bit_cast<std::uint32_t>(value) * 2654435761u + 0x9e3779b9u);
+  random_source().seed(value);
 }
 
 float Console::seconds_since_midnight() {

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -19,6 +18,7 @@
 #include "console/keyboard.hpp"
 #include "console/platform.hpp"
 #include "console/point.hpp"
+#include "console/random.hpp"
 #include "console/screen.hpp"
 #include "console/tone.hpp"
 
@@ -31,6 +31,7 @@ struct Platform {
   KeyInput* input = nullptr;
   Display* display = nullptr;
   ToneOutput* tones = nullptr;
+  RandomSource* random = nullptr;  // the console's own SeededRandom when none
 };
 
 class Console : private KeySink {
@@ -106,13 +107,14 @@ class Console : private KeySink {
   bool handling_error() const { return handling_error_; }
   void begin_error_handling(int number);
   void handle_error();
+  RandomSource& random_source() { return platform_.random ? *platform_.random : own_random_; }
 
   Platform platform_;
   DataRoot data_root_;
   Screen screen_;
   Keyboard keyboard_;
   ToneEngine engine_;
-  std::mt19937 random_{0x5eed};
+  SeededRandom own_random_;
   Point other_errors_;
   bool error_handler_installed_ = false;
   int error_number_ = 0;

@@ -154,6 +154,8 @@ void Tutor::open_section() {
   switch (menu_entries[entry - 1].opening) {
     case Opening::stage_then_pages:
       run_information_stage(entry);
+    case Opening::q_code_section:
+      open_q_code_section();
     case Opening::not_available:
       show_not_available_notice();
     case Opening::exit:

@@ -9,7 +9,7 @@ using namespace console::literals;
 // clang-format off
 const std::array<MenuEntry, entry_count> menu_entries = {{
     {" CODIGO MORSE................... ", 'M', 13, Opening::stage_then_pages},
-    {" CODIGO Q....................... ", 'Q', 13, Opening::stage_then_pages},
+    {" CODIGO Q....................... ", 'Q', 13, Opening::q_code_section},
     {" CODIGO DE DELETREO............. ", 'G', 10, Opening::stage_then_pages},
     {" SISTEMA R-S-T.................. ", 'R', 14, Opening::stage_then_pages},
     {" ABREVIATURAS EN TELEGRAFIA..... ", 'A', 6, Opening::stage_then_pages},

@@ -13,10 +13,12 @@ namespace radioexamen::tutor {
 inline constexpr int entry_count = 13;
 inline constexpr int exit_entry = 13;
 inline constexpr int not_available_entry = 12;
+inline constexpr int q_code_entry = 2;
 
 // What choosing an entry does.
 enum class Opening {
   stage_then_pages,  // the information stage (while the setting is ON), then the pages
+  q_code_section,    // the Q-code sub-menu: its pages or the quiz (its text beside it)
   not_available,     // the notice of a section still to come
   exit,              // Enter ends the program; the letter only moves the highlight
 };

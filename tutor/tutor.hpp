@@ -8,6 +8,9 @@
 //                    quick-access letters (F2), the setting line, the notice
 //                    of a section still to come
 //   page_viewer.cpp  the pages of a section, turned with the space bar
+//   qcode.cpp        the Q-code section: its sub-menu over the main menu,
+//                    leading to its reference pages or to the quiz
+//   quiz.cpp         the Q-code quiz (its tables in quiz.hpp)
 //
 // What each entry opens, and its pages, comes from the tables of
 // sections.hpp.
@@ -22,10 +25,13 @@
 //       +-------------------Esc: show_main_menu-----------------+
 
 #include <array>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
+#include "tutor/quiz.hpp"
 #include "tutor/sections.hpp"
 
 namespace radioexamen::tutor {
@@ -40,6 +46,10 @@ inline constexpr int entry_column = 5;
 inline constexpr int clock_row = 2;  // the cursor rests here between writes
 inline constexpr int clock_column = 70;
 }  // namespace layout
+
+// The Q-code sub-menu's labels, entry i on row 9 + i from column 30.
+inline constexpr int submenu_entry_count = 2;
+extern const std::array<std::string_view, submenu_entry_count> submenu_labels;
 
 struct TutorState {
   int menu_index = 1;
@@ -78,7 +88,14 @@ class Tutor {
   // the main menu with the entry highlighted.
   [[noreturn]] void run_section_pages(int entry);
 
+  // The Q-code section: its sub-menu, then its pages or the quiz.
+  [[noreturn]] void open_q_code_section();
+  void restore_submenu_rows();
+  [[noreturn]] void run_q_code_quiz();
+
   const TutorState& state() const { return state_; }
+  int submenu_index() const { return submenu_index_; }
+  const quiz::QuizState& quiz_state() const { return quiz_; }
 
  private:
   void reset_state();
@@ -96,10 +113,20 @@ class Tutor {
   // own white on black.
   void set_panel_colour(int foreground, int background);
   [[noreturn]] void show_section_page(int entry, int page);
+  [[noreturn]] void arm_submenu();
+  [[noreturn]] void submenu_up();
+  [[noreturn]] void submenu_down();
+  void write_submenu_label(int foreground, int background);
+  void ask_question();
+  [[noreturn]] void end_quiz_failed();
+  void write_quiz_count(int row, int column, int count);
+  void play_tune(std::span<const quiz::Note> notes);
 
   Console& c_;
   TutorState state_;
   std::array<std::string, entry_count> entry_list_;
+  int submenu_index_ = 1;
+  quiz::QuizState quiz_;
 };
 
 }  // namespace radioexamen::tutor

@@ -63,6 +63,23 @@ void HeadlessDisplay::fail_at(std::int64_t at_cycles, int error_number) {
   fail_number_ = error_number;
 }
 
+void ScriptedRandom::seed(float value) {
+  generator_.seed(value);
+  calls_.push_back({Call::seed, value});
+}
+
+float ScriptedRandom::fraction() {
+  float value = 0;
+  if (scripted_.empty()) {
+    value = generator_.fraction();
+  } else {
+    value = scripted_.front();
+    scripted_.pop_front();
+  }
+  calls_.push_back({Call::draw, value});
+  return value;
+}
+
 std::string describe(const std::vector<Sound>& sounds) {
   std::ostringstream out;
   for (const auto& s : sounds) {
@@ -80,7 +97,8 @@ HeadlessConsole::HeadlessConsole(std::string data_root, double start_time_of_day
       keys_(clock_),
       display_(clock_),
       tones_(clock_, [this](const StepOutput& out, std::int64_t steps) { record(out, steps); }),
-      console_(Platform{&clock_, &keys_, &display_, &tones_}, DataRoot(std::move(data_root))) {}
+      console_(Platform{&clock_, &keys_, &display_, &tones_, &random_},
+               DataRoot(std::move(data_root))) {}
 
 void HeadlessConsole::record(const StepOutput& out, std::int64_t steps) {
   const Sound sound{out.sounding ? out.frequency_hz : 0, steps, !out.sounding};
@@ -121,6 +139,11 @@ HeadlessConsole& HeadlessConsole::wait(double seconds) {
 
 HeadlessConsole& HeadlessConsole::at(double seconds) {
   script_time_ = cycles_from_seconds(seconds);
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::draw(float fraction) {
+  random_.script(fraction);
   return *this;
 }
 

@@ -98,6 +98,27 @@ class HeadlessDisplay : public Display {
   int fail_number_ = 0;
 };
 
+// The console's random numbers in a test: the draws a test scripts come
+// first, in order, then the draws of the console's own generator; every seed
+// and draw is recorded.
+class ScriptedRandom : public RandomSource {
+ public:
+  struct Call {
+    enum Kind { seed, draw } kind;
+    float value;  // the seed, or the fraction drawn
+    bool operator==(const Call&) const = default;
+  };
+  void script(float fraction) { scripted_.push_back(fraction); }
+  void seed(float value) override;
+  float fraction() override;
+  const std::vector<Call>& calls() const { return calls_; }
+
+ private:
+  SeededRandom generator_;
+  std::deque<float> scripted_;
+  std::vector<Call> calls_;
+};
+
 // One run of the loudspeaker: a tone, a silence (frequency 0, loudspeaker
 // driven) or a time with the engine stopped (off).
 struct Sound {
@@ -128,6 +149,11 @@ class HeadlessConsole {
   // Copies the screen at the first service point at or after the script's
   // time; shot(i) reads the i-th copy.
   HeadlessConsole& snapshot();
+  // The next random_fraction() returns `fraction` (after the draws scripted
+  // before it); unscripted draws come from the console's generator.
+  HeadlessConsole& draw(float fraction);
+  // Every seed_random() and random_fraction() of the run, in order.
+  const std::vector<ScriptedRandom::Call>& random_calls() const { return random_.calls(); }
   ScreenView shot(std::size_t i) const { return ScreenView(snapshots_.at(i)); }
   std::size_t shots() const { return snapshots_.size(); }
 
@@ -160,6 +186,7 @@ class HeadlessConsole {
   ScriptedKeys keys_;
   HeadlessDisplay display_;
   ClockedToneOutput tones_;
+  ScriptedRandom random_;
   Console console_;
   std::int64_t script_time_ = 0;
   std::vector<Sound> sounds_;
