@@ -101,6 +101,10 @@ struct SubMenuCase {
   int expected;
 };
 
+void PrintTo(const SubMenuCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class SubMenuMoves : public QCodeSection, public ::testing::WithParamInterface<SubMenuCase> {};
 
 TEST_P(SubMenuMoves, HighlightLandsOnTheEntry) {
