@@ -25,8 +25,10 @@
 #include "console/cp437.hpp"
 #include "console/screen.hpp"
 #include "console/screen_image.hpp"
+#include "tutor/quiz.hpp"
 #include "tutor/sections.hpp"
 #include "tutor/texts.hpp"
+#include "tutor/tutor.hpp"
 
 namespace {
 
@@ -394,10 +396,10 @@ TEST(WordLists, HoldOneWordALine) {
 
 // The tutor's own texts beside its pages, each table as one text: a word
 // broken with a hyphen at a line's end is joined again.
-std::string joined_text(std::span<const radioexamen::tutor::PanelLine> lines) {
+std::string joined_text(const std::vector<std::string_view>& lines) {
   std::string text;
-  for (const auto& line : lines) {
-    std::string row = radioexamen::console::cp437_to_utf8(line.text);
+  for (const auto line : lines) {
+    std::string row = radioexamen::console::cp437_to_utf8(line);
     if (!text.empty() && text.back() == '-') {
       text.pop_back();
       row.erase(0, row.find_first_not_of(' '));
@@ -408,6 +410,19 @@ std::string joined_text(std::span<const radioexamen::tutor::PanelLine> lines) {
     text += row;
   }
   return text;
+}
+
+// The texts of a table's rows, in order.
+template <class Table, class Field>
+std::vector<std::string_view> texts_of(const Table& table, Field field) {
+  std::vector<std::string_view> lines;
+  for (const auto& row : table)
+    lines.emplace_back(row.*field);
+  return lines;
+}
+
+std::string joined_text(std::span<const radioexamen::tutor::PanelLine> lines) {
+  return joined_text(texts_of(lines, &radioexamen::tutor::PanelLine::text));
 }
 
 TEST(ProgramTexts, TutorTextsAreSpelledRight) {
@@ -426,6 +441,21 @@ TEST(ProgramTexts, TutorTextsAreSpelledRight) {
   for (const auto& section : radioexamen::tutor::sections)
     tables.push_back({"information text of entry " + std::to_string(section.entry),
                       joined_text(section.information)});
+  namespace tutor = radioexamen::tutor;
+  namespace quiz = radioexamen::tutor::quiz;
+  tables.push_back(
+      {"menu entries", joined_text(texts_of(tutor::menu_entries, &tutor::MenuEntry::text))});
+  tables.push_back({"Q-code sub-menu",
+                    joined_text({tutor::submenu_labels.begin(), tutor::submenu_labels.end()})});
+  tables.push_back({"quiz labels", joined_text(texts_of(quiz::labels, &quiz::Label::text))});
+  std::vector<std::string_view> phrases;
+  for (const auto& phrase : quiz::phrase_table) {
+    phrases.push_back(phrase.line_1);
+    phrases.push_back(phrase.line_2);
+  }
+  tables.push_back({"quiz phrases", joined_text(phrases)});
+  tables.push_back({"quiz verdicts", joined_text(texts_of(quiz::verdicts, &quiz::Verdict::line))});
+  tables.push_back({"quiz failure message", joined_text({quiz::failure_message})});
   Scratch scratch("tutor-texts");
   for (const auto& table : tables) {
     auto unknown = misspelled_words(table.text, scratch);
