@@ -140,8 +140,10 @@ void Tutor::ask_question() {
   using namespace quiz;
   // A fresh seed from the time of day before every draw.
   c_.seed_random(c_.seconds_since_midnight());
-  const int q =
-      static_cast<int>(std::floor(c_.random_fraction() * static_cast<float>(quiz_.pool_size))) + 1;
+  // In double precision the product stays below the pool size for any
+  // fraction below 1, so q is 1..N.
+  const double r = c_.random_fraction();
+  const int q = static_cast<int>(std::floor(r * quiz_.pool_size)) + 1;
   ++quiz_.question_count;
   write_quiz_count(question_count_row, question_count_column, quiz_.question_count);
 
