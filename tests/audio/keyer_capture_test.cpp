@@ -14,115 +14,18 @@
 #include <thread>
 #include <vector>
 
+#include "capture.hpp"
 #include "console/audio/audio.hpp"
 #include "console/runner.hpp"
 #include "console/system.hpp"
 #include "console/timing.hpp"
 #include "keyer/keyer.hpp"
-#include "sound_checks.hpp"
 
 namespace radioexamen::console::audio {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Samples;
-
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-// Key presses at fixed moments of the system clock; waits sleep for real.
-class TimedKeys final : public KeyInput {
- public:
-  explicit TimedKeys(Clock& clock) : clock_(clock) {}
-  void at(double seconds, KeyPress press) {
-    script_.push_back({cycles_from_seconds(seconds), press});
-  }
-  void deliver(KeySink& sink, std::int64_t max_wait_cycles) override {
-    if (deliver_due(sink) || max_wait_cycles <= 0) return;
-    const auto now = clock_.now_cycles();
-    auto until = now + max_wait_cycles;
-    if (next_ < script_.size()) until = std::min(until, script_[next_].at);
-    if (until > now)
-      std::this_thread::sleep_for(std::chrono::duration<double>(seconds_from_cycles(until - now)));
-    deliver_due(sink);
-  }
-
- private:
-  bool deliver_due(KeySink& sink) {
-    bool any = false;
-    while (next_ < script_.size() && script_[next_].at <= clock_.now_cycles()) {
-      sink.press(script_[next_++].press);
-      any = true;
-    }
-    return any;
-  }
-  struct Scheduled {
-    std::int64_t at;
-    KeyPress press;
-  };
-  Clock& clock_;
-  std::vector<Scheduled> script_;
-  std::size_t next_ = 0;
-};
-
-class NoDisplay final : public Display {
- public:
-  void show(const Screen&) override {}
-  void flush(const Screen&) override {}
-  void bell() override {}
-};
-
-// One run of the capture: sound or silence, in samples.
-struct Run {
-  bool sound;
-  std::int64_t first, length;
-};
-
-// A silence is at least half a step of exact zeros; a tone crossing zero
-// never holds zero that long.
-constexpr std::int64_t shortest_silence_samples = 41;
-
-std::vector<Run> runs_of(const Samples& s) {
-  std::vector<Run> runs;
-  std::int64_t i = 0;
-  const auto n = static_cast<std::int64_t>(s.size());
-  while (i < n && s[static_cast<std::size_t>(i)] == 0)
-    ++i;
-  while (i < n) {
-    // A sound up to the next long enough stretch of zeros.
-    const std::int64_t start = i;
-    std::int64_t last_loud = i, zeros = 0;
-    for (; i < n; ++i) {
-      if (s[static_cast<std::size_t>(i)] != 0) {
-        last_loud = i;
-        zeros = 0;
-      } else if (++zeros >= shortest_silence_samples) {
-        break;
-      }
-    }
-    runs.push_back({true, start, last_loud + 1 - start});
-    const std::int64_t quiet = last_loud + 1;
-    while (i < n && s[static_cast<std::size_t>(i)] == 0)
-      ++i;
-    runs.push_back({false, quiet, i - quiet});
-  }
-  return runs;
-}
+using namespace testing;
 
 // The sounds a text should make, as runs in steps: silences that follow
 // each other (after a sign, and the space bar's) make one.
@@ -142,9 +45,6 @@ std::vector<std::pair<bool, std::int64_t>> expected_steps(const std::string& cp4
   }
   return want;
 }
-
-constexpr double samples_per_step =
-    static_cast<double>(step_samples_numerator) / static_cast<double>(step_samples_denominator);
 
 struct CaptureCase {
   const char* name;
@@ -170,14 +70,7 @@ class KeyerCapture : public ::testing::TestWithParam<CaptureCase> {
   // ahead all at once and Esc after it; returns the samples written.
   std::optional<Samples> capture(const CaptureCase& p, keyer::Timings& timings) {
     const fs::path file = dir_ / "capture.raw";
-    ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnvironment output("SDL_DISKAUDIOFILE", file.string());
-    // The disk driver paces its buffers in whole milliseconds: 5 for a
-    // buffer of 5.33 ms would run 6 % ahead of the clock, which no sound card
-    // does, and starve the engine between the program's wake-ups. At 6 it
-    // runs behind the clock, as a card a little slow does, and plays the
-    // steps late rather than lose them.
-    ScopedEnvironment pace("SDL_DISKAUDIODELAY", "6");
+    DiskDevice device(file);
     SystemClock clock;
     {
       Audio audio(clock);
@@ -212,12 +105,7 @@ class KeyerCapture : public ::testing::TestWithParam<CaptureCase> {
           std::chrono::duration<double>(0.3 + seconds_from_cycles(clock.now_cycles() - start) / 6));
       audio.detach();
     }
-    std::ifstream in(file, std::ios::binary);
-    Samples samples;
-    std::int16_t v;
-    while (in.read(reinterpret_cast<char*>(&v), sizeof v))
-      samples.push_back(v);
-    return samples;
+    return read_capture(file);
   }
 
   fs::path dir_;
