@@ -215,5 +215,25 @@ TEST_F(Tones, RandomFractionsAreInRangeAndASeedRepeatsItsSequence) {
   EXPECT_NE(draw(32400.55f), a);
 }
 
+// A test scripts the draws it needs; the seeded generator takes over after
+// them, and every seed and draw is recorded in order.
+TEST_F(Tones, ScriptedDrawsComeFirstThenTheSeededGenerator) {
+  hc.draw(0.25f).draw(0.75f);
+  c().seed_random(32400.5f);
+  const float first = c().random_fraction();
+  const float second = c().random_fraction();
+  const float third = c().random_fraction();
+  EXPECT_EQ(first, 0.25f);
+  EXPECT_EQ(second, 0.75f);
+  SeededRandom reference;
+  reference.seed(32400.5f);
+  EXPECT_EQ(third, reference.fraction());
+  using Call = headless::ScriptedRandom::Call;
+  EXPECT_EQ(
+      hc.random_calls(),
+      (std::vector<Call>{
+          {Call::seed, 32400.5f}, {Call::draw, 0.25f}, {Call::draw, 0.75f}, {Call::draw, third}}));
+}
+
 }  // namespace
 }  // namespace radioexamen::console
