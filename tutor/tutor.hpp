@@ -23,6 +23,9 @@
 //       ^  ^                      |  (setting OFF: straight on)  |
 //       |  +--Esc: redraw_main_menu                             |
 //       +-------------------Esc: show_main_menu-----------------+
+//
+// Entry 2 has no information stage: it opens the Q-code sub-menu, which
+// leads to its pages or to the quiz (diagram in qcode.cpp).
 
 #include <array>
 #include <span>
