@@ -20,9 +20,12 @@ expect_menu_highlight() {
 # expect_count ROW COLUMN N: the quiz count there reads N.
 expect_count() { expect_cells_within 5 "$1" "$2" " $3 "; }
 
-# The phrase on screen and the code that answers it.
+# The phrase on screen and the code that answers it. The question's count
+# comes first: a moment later the screen shows all of it, drawn in full while
+# the quiz waits for the answer.
 phrase_code() {
   local line1 line2
+  sleep 0.3
   line1=$(cells 11 48 29 | head -1)
   line2=$(cells 12 48 29 | head -1)
   "$TESTS_DIR/quiz_answer" "$line1" "$line2"
