@@ -1,8 +1,9 @@
 #pragma once
 // The headless console: a whole program runs on it in a test, with a virtual
 // clock (time moves only while the program waits, or when the test says so),
-// scripted key presses, a recording of every tone and silence in steps, and
-// readers of the screen cells.
+// scripted key presses and random draws, a recording of every tone and
+// silence in steps and of every seed and draw, and readers of the screen
+// cells.
 
 #include <cstdint>
 #include <deque>
