@@ -132,6 +132,11 @@ HeadlessConsole& HeadlessConsole::modifier() {
   return *this;
 }
 
+HeadlessConsole& HeadlessConsole::press(const KeyPress& press) {
+  keys_.press_at(script_time_, press);
+  return *this;
+}
+
 HeadlessConsole& HeadlessConsole::wait(double seconds) {
   script_time_ += cycles_from_seconds(seconds);
   return *this;

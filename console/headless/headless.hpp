@@ -142,8 +142,9 @@ class HeadlessConsole {
   HeadlessConsole& type(std::string_view utf8);  // each character, in order
   HeadlessConsole& extended(std::uint8_t scan, bool enhanced = false);
   HeadlessConsole& modifier();
-  HeadlessConsole& wait(double seconds);  // moves the script's time on
-  HeadlessConsole& at(double seconds);    // sets the script's time
+  HeadlessConsole& press(const KeyPress& press);  // any of the above
+  HeadlessConsole& wait(double seconds);          // moves the script's time on
+  HeadlessConsole& at(double seconds);            // sets the script's time
   // The first console operation at or after the script's time fails with
   // `error_number`, as a failing operation of the host would.
   HeadlessConsole& fail(int error_number);

@@ -43,13 +43,8 @@ class LevelMenuMoves : public LevelMenu, public ::testing::WithParamInterface<Mo
 
 TEST_P(LevelMenuMoves, HighlightLandsOnTheLevel) {
   hc.wait(0.3);
-  for (const auto& key : GetParam().keys) {
-    if (key.character)
-      hc.key(key.character);
-    else
-      hc.extended(key.scan);
-    hc.wait(0.2);
-  }
+  for (const auto& key : GetParam().keys)
+    hc.press(key).wait(0.2);
   run();
   EXPECT_EQ(keyer.state().level, GetParam().level);
   EXPECT_EQ(highlighted(), std::vector<int>{GetParam().level});

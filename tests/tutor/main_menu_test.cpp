@@ -12,6 +12,7 @@
 
 #include "console/headless/headless.hpp"
 #include "golden.hpp"
+#include "menu_view.hpp"
 #include "tutor/tutor.hpp"
 
 namespace radioexamen::tutor {
@@ -20,7 +21,7 @@ namespace {
 using console::headless::HeadlessConsole;
 namespace scan = console::scan;
 
-constexpr std::uint8_t highlight = 0x4F;       // 15 on 4
+using testing::highlight;
 constexpr std::uint8_t entry_colours = 0x13;   // 3 on 1
 constexpr std::uint8_t letter_colours = 0x1E;  // 14 on 1
 
@@ -35,14 +36,7 @@ class MainMenu : public ::testing::Test {
   console::RunResult run(double settle_seconds = 1.0) {
     return hc.run({&tutor, &Tutor::start}, settle_seconds);
   }
-  // The entries shown in the highlight colours.
-  std::vector<int> highlighted() const {
-    std::vector<int> rows;
-    for (int k = 1; k <= entry_count; ++k)
-      if (hc.attribute(6 + k, 5) == highlight && hc.attribute(6 + k, 37) == highlight)
-        rows.push_back(k);
-    return rows;
-  }
+  std::vector<int> highlighted() const { return testing::highlighted_entries(hc.view()); }
 
   HeadlessConsole hc;
   Tutor tutor{hc.console()};
@@ -78,13 +72,8 @@ class MainMenuMoves : public MainMenu, public ::testing::WithParamInterface<Move
 
 TEST_P(MainMenuMoves, HighlightLandsOnTheEntry) {
   hc.wait(0.5);
-  for (const auto& key : GetParam().keys) {
-    if (key.character)
-      hc.key(key.character);
-    else
-      hc.extended(key.scan);
-    hc.wait(0.2);
-  }
+  for (const auto& key : GetParam().keys)
+    hc.press(key).wait(0.2);
   run();
   EXPECT_EQ(tutor.state().menu_index, GetParam().expected);
   EXPECT_EQ(highlighted(), std::vector<int>{GetParam().expected});

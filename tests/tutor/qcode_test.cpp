@@ -8,6 +8,7 @@
 
 #include "console/headless/headless.hpp"
 #include "golden.hpp"
+#include "menu_view.hpp"
 #include "tutor/tutor.hpp"
 
 namespace radioexamen::tutor {
@@ -18,7 +19,7 @@ using console::headless::HeadlessConsole;
 using console::headless::ScreenView;
 namespace scan = console::scan;
 
-constexpr std::uint8_t highlight = 0x4F;    // 15 on 4
+using testing::highlight;
 constexpr std::uint8_t submenu_on = 0x1E;   // 14 on 1
 constexpr std::uint8_t submenu_off = 0x30;  // 0 on 3
 constexpr std::uint8_t information = 0x07;  // 7 on 0
@@ -45,19 +46,9 @@ class QCodeSection : public ::testing::Test {
   console::RunResult run(double settle_seconds = 1.0) {
     return hc.run({&tutor, &Tutor::start}, settle_seconds);
   }
-  void press(const KeyPress& key) {
-    if (key.character)
-      hc.key(key.character);
-    else
-      hc.extended(key.scan, key.enhanced);
-    hc.wait(0.2);
-  }
+  void press(const KeyPress& key) { hc.press(key).wait(0.2); }
   std::vector<int> highlighted(const ScreenView& screen) const {
-    std::vector<int> rows;
-    for (int k = 1; k <= entry_count; ++k)
-      if (screen.attribute(6 + k, 5) == highlight && screen.attribute(6 + k, 37) == highlight)
-        rows.push_back(k);
-    return rows;
+    return testing::highlighted_entries(screen);
   }
   // Which sub-menu entries show highlighted, by their label's colours.
   std::vector<int> submenu_highlighted(const ScreenView& screen) const {

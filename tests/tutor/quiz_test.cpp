@@ -12,6 +12,7 @@
 #include "console/headless/headless.hpp"
 #include "console/tone.hpp"
 #include "golden.hpp"
+#include "menu_view.hpp"
 #include "tutor/quiz.hpp"
 #include "tutor/tutor.hpp"
 
@@ -24,11 +25,11 @@ using console::headless::ScriptedRandom;
 using console::headless::Sound;
 namespace scan = console::scan;
 
-constexpr std::uint8_t highlight = 0x4F;  // 15 on 4
-constexpr std::uint8_t plain = 0x07;      // 7 on 0
-constexpr std::uint8_t phrase = 0x0E;     // 14 on 0
-constexpr std::uint8_t verdict = 0x70;    // 0 on 7
-constexpr std::uint8_t failure = 0x74;    // 4 on 7
+using testing::highlight;
+constexpr std::uint8_t plain = 0x07;    // 7 on 0
+constexpr std::uint8_t phrase = 0x0E;   // 14 on 0
+constexpr std::uint8_t verdict = 0x70;  // 0 on 7
+constexpr std::uint8_t failure = 0x74;  // 4 on 7
 constexpr std::uint8_t enter = 13, esc = 27;
 const std::string blank_line(29, ' ');
 
@@ -79,13 +80,7 @@ class Quiz : public ::testing::Test {
       answer('B', 0.3);
     }
   }
-  std::vector<int> highlighted() const {
-    std::vector<int> rows;
-    for (int k = 1; k <= entry_count; ++k)
-      if (hc.attribute(6 + k, 5) == highlight && hc.attribute(6 + k, 37) == highlight)
-        rows.push_back(k);
-    return rows;
-  }
+  std::vector<int> highlighted() const { return testing::highlighted_entries(hc.view()); }
   void expect_panel_blank(const console::headless::ScreenView& screen) const {
     for (int row = 6; row <= 21; ++row) {
       EXPECT_EQ(screen.text(row, 48, 29), blank_line) << "row " << row;

@@ -17,6 +17,7 @@
 #include "console/headless/headless.hpp"
 #include "console/screen_image.hpp"
 #include "golden.hpp"
+#include "menu_view.hpp"
 #include "tutor/tutor.hpp"
 
 namespace radioexamen::tutor {
@@ -29,7 +30,7 @@ using console::headless::HeadlessConsole;
 using console::headless::ScreenView;
 namespace scan = console::scan;
 
-constexpr std::uint8_t highlight = 0x4F;       // 15 on 4
+using testing::highlight;
 constexpr std::uint8_t letter_colours = 0x1E;  // 14 on 1
 constexpr char esc = 27;
 constexpr char enter = 13;
@@ -154,11 +155,7 @@ class Sections : public ::testing::Test {
     return hc.wait(0.5).key(static_cast<std::uint8_t>(menu_entries[entry - 1].letter)).wait(0.3);
   }
   std::vector<int> highlighted(const ScreenView& view) const {
-    std::vector<int> entries;
-    for (int k = 1; k <= entry_count; ++k)
-      if (view.attribute(6 + k, 5) == highlight && view.attribute(6 + k, 37) == highlight)
-        entries.push_back(k);
-    return entries;
+    return testing::highlighted_entries(view);
   }
   std::vector<int> highlighted() const { return highlighted(hc.view()); }
 
