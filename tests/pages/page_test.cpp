@@ -25,6 +25,7 @@
 #include "console/cp437.hpp"
 #include "console/screen.hpp"
 #include "console/screen_image.hpp"
+#include "keyer/tables.hpp"
 #include "tutor/quiz.hpp"
 #include "tutor/sections.hpp"
 #include "tutor/texts.hpp"
@@ -463,6 +464,17 @@ TEST(ProgramTexts, TutorTextsAreSpelledRight) {
     for (const auto& word : *unknown)
       ADD_FAILURE() << table.name << ": unknown word \"" << word << "\"";
   }
+}
+
+TEST(ProgramTexts, KeyerTextsAreSpelledRight) {
+  const std::string texts = radioexamen::keyer::all_texts_utf8();
+  ASSERT_NE(texts.find("desactívalas"), std::string::npos);
+  ASSERT_NE(texts.find("Separación-"), std::string::npos);
+  Scratch scratch("keyer-texts");
+  auto unknown = misspelled_words(texts, scratch);
+  ASSERT_TRUE(unknown);
+  for (const auto& word : *unknown)
+    ADD_FAILURE() << "keyer: unknown word \"" << word << "\"";
 }
 
 // ---------------------------------------------------------------------------
