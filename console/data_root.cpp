@@ -44,23 +44,46 @@ bool plain_component(std::string_view part, bool allow_extension) {
 
 }  // namespace
 
-DataRoot DataRoot::choose(std::string_view program_directory) {
+namespace {
+
+fs::path current_directory() {
   std::error_code ec;
   auto cwd = fs::current_path(ec);
   if (ec) cwd = ".";
-  return choose(program_directory, cwd, executable_directory(), RADIOEXAMEN_INSTALL_DATA_DIR);
+  return cwd;
+}
+
+}  // namespace
+
+DataRoot DataRoot::choose(std::string_view program_directory) {
+  return choose(program_directory, current_directory(), executable_directory(),
+                RADIOEXAMEN_INSTALL_DATA_DIR);
 }
 
 DataRoot DataRoot::choose(std::string_view program_directory, const fs::path& current_directory,
                           const std::optional<fs::path>& executable_dir,
                           const fs::path& installed_directory) {
-  if (holds_directory(current_directory, program_directory)) return DataRoot(current_directory);
-  if (executable_dir) {
-    const auto beside = *executable_dir / ".." / "share" / "radioexamen";
-    if (holds_directory(beside, program_directory)) return DataRoot(beside.lexically_normal());
-  }
-  if (holds_directory(installed_directory, program_directory)) return DataRoot(installed_directory);
+  for (const auto& place : search_path(current_directory, executable_dir, installed_directory))
+    if (holds_directory(place, program_directory)) return DataRoot(place);
   return DataRoot(current_directory);
+}
+
+std::vector<fs::path> DataRoot::search_path() {
+  return search_path(current_directory(), executable_directory(), RADIOEXAMEN_INSTALL_DATA_DIR);
+}
+
+std::vector<fs::path> DataRoot::search_path(const fs::path& current_directory,
+                                            const std::optional<fs::path>& executable_dir,
+                                            const fs::path& installed_directory) {
+  std::vector<fs::path> places{current_directory};
+  if (executable_dir)
+    places.push_back((*executable_dir / ".." / "share" / "radioexamen").lexically_normal());
+  places.push_back(installed_directory);
+  return places;
+}
+
+bool DataRoot::holds(std::string_view program_directory) const {
+  return holds_directory(root_, program_directory);
 }
 
 fs::path DataRoot::resolve(std::string_view program_path) const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace radioexamen::console {
 
@@ -22,7 +23,17 @@ class DataRoot {
                          const std::optional<std::filesystem::path>& executable_directory,
                          const std::filesystem::path& installed_directory);
 
+  // The places choose() looks in, in its order, for this process and for
+  // the given directories.
+  static std::vector<std::filesystem::path> search_path();
+  static std::vector<std::filesystem::path> search_path(
+      const std::filesystem::path& current_directory,
+      const std::optional<std::filesystem::path>& executable_directory,
+      const std::filesystem::path& installed_directory);
+
   const std::filesystem::path& path() const { return root_; }
+  // Whether `program_directory` (TEORIA, TRANSMIS) is a directory under the root.
+  bool holds(std::string_view program_directory) const;
 
   // "DIR\NAME.EXT" under the root. A path that is not a plain relative name of
   // letters, digits and underscores (a dot before the extension) is refused

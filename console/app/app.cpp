@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "console/app/options.hpp"
 #include "console/audio/audio.hpp"
 #include "console/system.hpp"
 #include "console/terminal/terminal.hpp"
+#include "console/terminal/window_size.hpp"
 #include "console/window/window.hpp"
 
 namespace radioexamen::console::app {
@@ -38,12 +40,17 @@ bool window_wanted(bool display, bool on_terminal) {
 
 int run(std::string_view program_name, std::string_view program_directory,
         const std::function<RunResult(Console&)>& program, FrontEnd front_end) {
+  const auto options = parse_options(process_arguments());
+  if (const auto status = answer_options(program_name, options, std::cout, std::cerr))
+    return *status;
   SystemClock clock;
-  auto data_root = DataRoot::choose(program_directory);
+  auto data_root = choose_data_root(program_directory, options);
+  const DataRoot shown_root = data_root;
   if (front_end == FrontEnd::automatic)
     front_end = window_wanted(has_display(), isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
                     ? FrontEnd::window
                     : FrontEnd::terminal;
+  if (front_end == FrontEnd::terminal) terminal::ask_for_window_size();
 
   std::optional<terminal::Terminal> term;
   std::optional<window::Window> win;
@@ -61,6 +68,7 @@ int run(std::string_view program_name, std::string_view program_directory,
     return 1;
   }
   RunResult result;
+  int ending_error = 0;  // the run-time error the program ended by, if any
   {
     // Opened after the terminal is taken over: nothing the audio libraries
     // print may reach the screen.
@@ -73,11 +81,15 @@ int run(std::string_view program_name, std::string_view program_directory,
       ~Detach() { sound.detach(); }
     } detach{sound};
     result = program(console);
+    if (console.handling_error()) ending_error = console.error_number();
   }
   if (term) term->restore();
   win.reset();
-  if (result.fatal_error) {
-    std::cerr << program_name << ": error " << *result.fatal_error << "\n";
+  if (result.fatal_error) ending_error = *result.fatal_error;
+  if (ending_error != 0) {
+    std::cerr << ending_report(
+        program_name, program_directory, ending_error, shown_root,
+        options.data_directory ? std::vector<std::filesystem::path>{} : DataRoot::search_path());
     return 1;
   }
   return 0;

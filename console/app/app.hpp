@@ -23,10 +23,13 @@ enum class FrontEnd {
 // standard input or output not a terminal.
 bool window_wanted(bool has_display, bool on_terminal);
 
-// Picks the data root for `program_directory` (TEORIA, TRANSMIS), takes over
+// Answers the command line (--help, --version, --data DIR; options.hpp),
+// picks the data root for `program_directory` (TEORIA, TRANSMIS), takes over
 // the terminal or opens the window, opens the audio device if there is one,
 // runs `program` and gives the terminal back on every way out. Returns the
-// process exit status.
+// process exit status: 0, 1 when the program could not start or ended by a
+// run-time error (told on stderr once the terminal is back), 2 for a refused
+// command line.
 int run(std::string_view program_name, std::string_view program_directory,
         const std::function<RunResult(Console&)>& program,
         FrontEnd front_end = FrontEnd::automatic);

@@ -1,0 +1,200 @@
+#include "console/app/options.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#include "console/errors.hpp"
+
+#ifndef RADIOEXAMEN_VERSION
+#define RADIOEXAMEN_VERSION "0"
+#endif
+
+namespace radioexamen::console::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view data_option = "--data";
+
+constexpr std::string_view tutor_help =
+    "Uso: tutor [--data DIR]\n"
+    "Teoría para el examen de radioaficionado: código Morse, código Q con\n"
+    "ejercicio, deletreo, R-S-T, abreviaturas, títulos, distritos, prefijos,\n"
+    "plan de bandas, legislación y exenciones.\n"
+    "\n"
+    "  --data DIR   toma las páginas de DIR (DIR/TEORIA y DIR/TELEGRAF)\n"
+    "  --help       muestra esta ayuda\n"
+    "  --version    muestra la versión\n"
+    "\n"
+    "Menú principal:\n"
+    "  ↑ ↓ o espacio             elegir apartado\n"
+    "  ENTER                     entrar en el apartado elegido\n"
+    "  M Q G R A T D C P L E N   entrar directamente en un apartado\n"
+    "  I                         información de los apartados sí o no\n"
+    "  F1                        ayuda general\n"
+    "  F2                        marcar las letras de acceso rápido\n"
+    "  S y después ENTER         salir del programa\n"
+    "Páginas: espacio pasa página, Esc vuelve al menú.\n"
+    "\n"
+    "Necesita un terminal de 80x25 como mínimo. Manual: man tutor\n";
+
+constexpr std::string_view keyer_help =
+    "Uso: keyer [--data DIR]\n"
+    "Práctica de transmisión en Morse: cada minúscula, cifra o signo que se\n"
+    "teclea se ve en pantalla y suena en el altavoz.\n"
+    "\n"
+    "  --data DIR   toma las pantallas de DIR (DIR/TRANSMIS)\n"
+    "  --help       muestra esta ayuda\n"
+    "  --version    muestra la versión\n"
+    "\n"
+    "Menú de niveles:\n"
+    "  ↑ ↓ o espacio   elegir nivel (principiante, avanzado, experto)\n"
+    "  F3              velocidad doble\n"
+    "  ENTER           empezar\n"
+    "  Esc             salir\n"
+    "Transmisión:\n"
+    "  a-z ñ 0-9 . , : ? - = # / * % $ & y espacio se envían en Morse\n"
+    "  T P R E S L     editar tono, punto, raya, espacio, separación o longitud\n"
+    "                  de línea (la primera vez, dos pulsaciones): + y - cambian\n"
+    "                  el valor, * y / doblan o parten el tono, ENTER termina\n"
+    "  H               hora\n"
+    "  N dos veces     volver al menú de niveles\n"
+    "  F1              ayuda\n"
+    "  Esc             salir\n"
+    "\n"
+    "Necesita un terminal de 80x25 como mínimo. Manual: man keyer\n";
+
+Options refuse(std::string why) {
+  Options o;
+  o.action = Options::Action::refuse;
+  o.refusal = std::move(why);
+  return o;
+}
+
+// What the numbers of the file errors mean to someone at the shell.
+std::string_view error_meaning(int number) {
+  switch (number) {
+    case error::bad_file_name:
+      return "nombre de archivo no válido";
+    case error::file_not_found:
+      return "falta un archivo de datos";
+    case error::bad_file_length:
+      return "archivo de datos incompleto";
+    case error::permission_denied:
+    case error::path_access:
+      return "acceso denegado a los datos";
+    case error::path_not_found:
+      return "falta un directorio de datos";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+Options parse_options(const std::vector<std::string>& arguments) {
+  Options options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view arg = arguments[i];
+    if (arg == "--help" || arg == "-h") {
+      if (options.action == Options::Action::run) options.action = Options::Action::help;
+    } else if (arg == "--version") {
+      if (options.action == Options::Action::run) options.action = Options::Action::version;
+    } else if (arg == data_option || arg.starts_with("--data=")) {
+      std::string directory;
+      if (arg == data_option) {
+        if (i + 1 == arguments.size()) return refuse("--data necesita un directorio");
+        directory = arguments[++i];
+      } else {
+        directory = arg.substr(data_option.size() + 1);
+      }
+      if (directory.empty()) return refuse("--data necesita un directorio");
+      std::error_code ec;
+      if (!fs::is_directory(directory, ec))
+        return refuse("--data: no es un directorio: " + directory);
+      options.data_directory = fs::path(directory);
+    } else if (arg.starts_with("-")) {
+      return refuse("opción desconocida: " + std::string(arg));
+    } else {
+      return refuse("argumento no admitido: " + std::string(arg));
+    }
+  }
+  return options;
+}
+
+std::vector<std::string> process_arguments() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> arguments;
+  std::size_t start = 0;
+  while (start < all.size()) {
+    auto end = all.find('\0', start);
+    if (end == std::string::npos) end = all.size();
+    arguments.emplace_back(all, start, end - start);
+    start = end + 1;
+  }
+  if (!arguments.empty()) arguments.erase(arguments.begin());
+  return arguments;
+}
+
+std::string help_text(std::string_view program_name) {
+  if (program_name == "tutor") return std::string(tutor_help);
+  if (program_name == "keyer") return std::string(keyer_help);
+  return "Uso: " + std::string(program_name) + " [--data DIR] [--help] [--version]\n";
+}
+
+std::string version_text(std::string_view program_name) {
+  return std::string(program_name) + " (radioexamen) " RADIOEXAMEN_VERSION "\n";
+}
+
+std::optional<int> answer_options(std::string_view program_name, const Options& options,
+                                  std::ostream& out, std::ostream& err) {
+  switch (options.action) {
+    case Options::Action::run:
+      return std::nullopt;
+    case Options::Action::help:
+      out << help_text(program_name);
+      return 0;
+    case Options::Action::version:
+      out << version_text(program_name);
+      return 0;
+    case Options::Action::refuse:
+      err << program_name << ": " << options.refusal << " (ayuda: " << program_name << " --help)\n";
+      return usage_status;
+  }
+  return std::nullopt;
+}
+
+DataRoot choose_data_root(std::string_view program_directory, const Options& options) {
+  if (options.data_directory) return DataRoot(*options.data_directory);
+  return DataRoot::choose(program_directory);
+}
+
+std::string ending_report(std::string_view program_name, std::string_view program_directory,
+                          int error_number, const DataRoot& root,
+                          const std::vector<fs::path>& searched) {
+  std::ostringstream report;
+  const std::string name(program_name);
+  report << name << ": error " << error_number;
+  if (const auto meaning = error_meaning(error_number); !meaning.empty()) report << ": " << meaning;
+  if (root.holds(program_directory)) {
+    report << " (datos en " << root.path().string() << ")\n";
+    return report.str();
+  }
+  report << "\n" << name << ": no se encontró el directorio " << program_directory << " en ";
+  if (searched.empty()) {
+    report << root.path().string() << " (--data)\n";
+  } else {
+    for (std::size_t i = 0; i < searched.size(); ++i) {
+      if (i > 0) report << (i + 1 == searched.size() ? " ni en " : ", ");
+      report << searched[i].string();
+    }
+    report << "\n" << name << ": indique dónde están los datos con --data DIR\n";
+  }
+  return report.str();
+}
+
+}  // namespace radioexamen::console::app
