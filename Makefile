@@ -1,19 +1,20 @@
-# Thin wrapper over CMake. `make tutor`, `make keyer` and `make test` install
-# missing Debian build dependencies first, so a fresh Debian or Ubuntu machine
-# needs nothing else.
+# Thin wrapper over CMake. `make tutor`, `make keyer`, `make test` and
+# `make deb` install missing Debian build dependencies first, so a fresh
+# Debian or Ubuntu machine needs nothing else.
 
 BUILD      := build
 TEST_BUILD := build/test
+DEB_BUILD  := build/deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libsdl2-dev libpng-dev \
                 libfreetype-dev fonts-pc libgtest-dev tmux ncurses-term \
                 hunspell hunspell-es nlohmann-json3-dev libchafa-dev \
-                xvfb xdotool
+                xvfb xdotool mandoc lintian debootstrap
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build tutor keyer test clean format
+.PHONY: all deps build tutor keyer test deb deb-test pictures clean format
 
 all: build
 
@@ -45,6 +46,26 @@ $(TEST_BUILD)/CMakeCache.txt: | deps
 test: deps $(TEST_BUILD)/CMakeCache.txt
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, built as Debian builds its own (dpkg-buildflags, no
+# tests), in $(DEB_BUILD)/package/, then checked with lintian.
+DEB_FLAGS := env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+$(DEB_BUILD)/CMakeCache.txt: | deps
+	CXXFLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS) -fno-ident" \
+	LDFLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DRADIOEXAMEN_TESTS=OFF
+
+deb: deps $(DEB_BUILD)/CMakeCache.txt
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	rm -f $(DEB_BUILD)/package/*.deb
+	cd $(DEB_BUILD) && cpack -G DEB
+	tests/package/lintian_check.sh $(DEB_BUILD)/package/*.deb
+
+# The package installed into a fresh Debian root (debootstrap from the
+# configured mirror): slow and needs the network, so not part of `make test`.
+deb-test: deb
+	tests/package/deb_test.sh $(DEB_BUILD)/package/*.deb
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
