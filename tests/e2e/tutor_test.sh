@@ -281,4 +281,38 @@ expect_highlight 2
 keys C-c
 expect_restored 0
 
+echo "== an 80x24 xterm-like terminal inside tmux: the window request is dropped unseen"
+# tmux does not resize its panes on request; the request must leave no trace.
+start_shell 80 24 /tmp
+run "TERM=xterm-256color $tutor"
+wait_for "Amplíe la ventana a 80x25 caracteres como mínimo."
+screen_text | grep -q '8;25;80' && fail "the window request shows on the screen"
+tm resize-window -t e2e -x 80 -y 25
+wait_for "MORSE"
+keys C-c
+expect_restored 0
+
+echo "== with no data found, stderr says what was looked for and where"
+mkdir -p "$work/bin" "$work/empty"
+cp "$tutor" "$work/bin/tutor"
+start_shell 80 25 "$work/empty"
+run "$work/bin/tutor 2>$work/stderr"
+wait_for "RC=1"
+report=$(cat "$work/stderr")
+expected="tutor: no se encontró el directorio TEORIA en $work/empty, $work/share/radioexamen ni en "
+[[ $report == "tutor: error 76: falta un directorio de datos"$'\n'"$expected"* ]] ||
+  fail "stderr after a start without data: '$report'"
+[[ $report == *"indique dónde están los datos con --data DIR" ]] ||
+  fail "stderr does not name --data: '$report'"
+
+echo "== --data: the pages of another root, and its missing page named by the notice"
+mkdir -p "$work/own/TEORIA"
+start_shell 80 25 /tmp
+run "$tutor --data $work/own 2>$work/stderr"
+wait_for "NO DISPONIBLE EN EL DISCO"
+keys Space
+expect_restored 1
+[[ $(cat "$work/stderr") == "tutor: error 53: falta un archivo de datos (datos en $work/own)" ]] ||
+  fail "stderr after a missing page: '$(cat "$work/stderr")'"
+
 finish

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The kit's Debian package on a fresh Debian root: its declared dependencies,
+# its files, then an install with apt into a minimal root made by
+# debootstrap from the configured mirror, where `tutor --version`, the manual
+# pages and the tutor's menu (in tmux, started from /) must work. Needs root
+# and the Debian mirror; `make deb-test` runs it.
+set -uo pipefail
+deb=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+[[ $(id -u) == 0 ]] || { echo "deb_test: needs root (debootstrap, chroot)"; exit 1; }
+for tool in debootstrap tmux; do
+  command -v $tool >/dev/null || { echo "deb_test: $tool is missing"; exit 1; }
+done
+
+echo "== dependencies declared from the linked libraries"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for lib in libc6 libstdc++6 libncursesw6 libsdl2-2.0-0; do
+  [[ $depends == *"$lib "* || $depends == *"$lib" ]] || fail "no dependency on $lib"
+done
+
+echo "== files"
+files=$(dpkg-deb -c "$deb" | awk '{print $6}')
+expected=(./usr/bin/tutor ./usr/share/man/man1/tutor.1.gz
+  ./usr/share/radioexamen/TEORIA/TINICIAL.DN ./usr/share/radioexamen/TELEGRAF/P8.DN
+  ./usr/share/doc/radioexamen/copyright ./usr/share/doc/radioexamen/changelog.gz
+  ./usr/share/doc/radioexamen/SOURCES.md)
+has_keyer=0
+if grep -qx './usr/bin/keyer' <<<"$files"; then
+  has_keyer=1
+  expected+=(./usr/share/man/man1/keyer.1.gz ./usr/share/radioexamen/TRANSMIS/PTRANS.DN)
+fi
+for f in "${expected[@]}"; do
+  grep -qxF -- "$f" <<<"$files" || fail "the package lacks $f"
+done
+
+# The mirror and suite the machine's own apt uses.
+mirror=$(awk '/^URIs:/{print $2; exit} /^deb /{print $2; exit}' \
+  /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null)
+suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+mirror=${mirror:-http://deb.debian.org/debian}
+root=$(mktemp -d /tmp/radioexamen-root.XXXXXX)
+socket="radioexamen-deb-$$"
+tm() { tmux -L "$socket" "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null
+  for m in proc dev/pts dev; do umount "$root/$m" 2>/dev/null; done
+  rm -rf --one-file-system "$root"
+}
+trap cleanup EXIT
+
+echo "== a fresh $suite root from $mirror"
+if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$root.log" 2>&1; then
+  tail -20 "$root.log"
+  echo "deb_test: debootstrap failed"
+  exit 1
+fi
+rm -f "$root.log"
+mount -t proc proc "$root/proc"
+mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
+cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null
+cp "$deb" "$root/tmp/radioexamen.deb"
+
+echo "== apt installs the package and what it depends on"
+if ! chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+  /tmp/radioexamen.deb >"$root/tmp/apt.log" 2>&1; then
+  tail -20 "$root/tmp/apt.log"
+  fail "apt-get install of the package failed"
+fi
+
+in_root() { chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root "$@"; }
+
+echo "== the commands"
+version=$(in_root tutor --version)
+[[ $version =~ ^tutor\ \(radioexamen\)\ [0-9] ]] || fail "tutor --version: '$version'"
+if ((has_keyer)); then
+  version=$(in_root keyer --version)
+  [[ $version =~ ^keyer\ \(radioexamen\)\ [0-9] ]] || fail "keyer --version: '$version'"
+fi
+in_root tutor --nada 2>/dev/null
+[[ $? == 2 ]] || fail "an unknown option did not end with status 2"
+for page in tutor keyer; do
+  ((has_keyer)) || [[ $page == tutor ]] || continue
+  [[ -s $root/usr/share/man/man1/$page.1.gz ]] || fail "no manual page $page(1)"
+done
+
+echo "== the tutor's menu in tmux, started from /"
+tm new-session -d -x 80 -y 25 -s deb \
+  "chroot $root env -i PATH=/usr/bin:/bin HOME=/root TERM=screen LANG=C.UTF-8 sh -c 'cd / && tutor; echo RC=\$?; sleep 30'"
+shown=0
+for _ in $(seq 100); do
+  if tm capture-pane -p -t deb | grep -qF "CODIGO MORSE"; then shown=1; break; fi
+  sleep 0.1
+done
+if ((shown)); then
+  tm send-keys -t deb S
+  sleep 0.3
+  tm send-keys -t deb Enter
+  for _ in $(seq 50); do
+    tm capture-pane -p -t deb | grep -qF "RC=0" && break
+    sleep 0.1
+  done
+  tm capture-pane -p -t deb | grep -qF "RC=0" || fail "S, Enter did not end the tutor"
+else
+  fail "the menu never showed"
+  tm capture-pane -p -t deb
+fi
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "deb_test: all checks passed"
