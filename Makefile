@@ -67,6 +67,10 @@ deb: deps $(DEB_BUILD)/CMakeCache.txt
 deb-test: deb
 	tests/package/deb_test.sh $(DEB_BUILD)/package/*.deb
 
+# The README's pictures, rendered from the real screens into docs/.
+pictures: build
+	cmake --build $(BUILD) --target pictures
+
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
