@@ -10,16 +10,19 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libsdl2-dev libpng-dev \
                 libfreetype-dev fonts-pc libgtest-dev tmux ncurses-term \
                 hunspell hunspell-es nlohmann-json3-dev libchafa-dev \
-                xvfb xdotool mandoc lintian debootstrap
+                xvfb xdotool mandoc
+# What building and checking the Debian package needs besides.
+DEB_TOOLS    := dpkg-dev lintian debootstrap
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build tutor keyer test deb deb-test pictures clean format
+.PHONY: all deps deb-deps build tutor keyer test deb deb-test pictures clean format
 
 all: build
 
-deps:
-	@missing=$$(for p in $(DEB_PACKAGES); do \
+# install-missing PACKAGES...: apt-get install those not installed yet.
+define install-missing
+	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -27,6 +30,13 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(DEB_PACKAGES))
+
+deb-deps: deps
+	$(call install-missing,$(DEB_TOOLS))
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -50,13 +60,13 @@ test: deps $(TEST_BUILD)/CMakeCache.txt
 # The Debian package, built as Debian builds its own (dpkg-buildflags, no
 # tests), in $(DEB_BUILD)/package/, then checked with lintian.
 DEB_FLAGS := env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-$(DEB_BUILD)/CMakeCache.txt: | deps
+$(DEB_BUILD)/CMakeCache.txt: | deb-deps
 	CXXFLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS) -fno-ident" \
 	LDFLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DRADIOEXAMEN_TESTS=OFF
 
-deb: deps $(DEB_BUILD)/CMakeCache.txt
+deb: deb-deps $(DEB_BUILD)/CMakeCache.txt
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	rm -f $(DEB_BUILD)/package/*.deb
 	cd $(DEB_BUILD) && cpack -G DEB

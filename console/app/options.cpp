@@ -115,7 +115,8 @@ Options parse_options(const std::vector<std::string>& arguments) {
       std::error_code ec;
       if (!fs::is_directory(directory, ec))
         return refuse("--data: no es un directorio: " + directory);
-      options.data_directory = fs::path(directory);
+      options.data_directory = fs::absolute(directory, ec).lexically_normal();
+      if (ec) options.data_directory = fs::path(directory);
     } else if (arg.starts_with("-")) {
       return refuse("opción desconocida: " + std::string(arg));
     } else {

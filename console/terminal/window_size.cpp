@@ -49,7 +49,8 @@ std::string_view window_size_request() {
 }
 
 bool ask_for_window_size() {
-  if (!isatty(STDOUT_FILENO)) return false;
+  // Only for a terminal the front end can take over, which needs both.
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
   WindowSize size;
   if (!current_size(size)) return false;
   const char* term = std::getenv("TERM");
