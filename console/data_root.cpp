@@ -1,5 +1,6 @@
 #include "console/data_root.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <system_error>
 
@@ -42,10 +43,6 @@ bool plain_component(std::string_view part, bool allow_extension) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 fs::path current_directory() {
   std::error_code ec;
   auto cwd = fs::current_path(ec);
@@ -75,10 +72,13 @@ std::vector<fs::path> DataRoot::search_path() {
 std::vector<fs::path> DataRoot::search_path(const fs::path& current_directory,
                                             const std::optional<fs::path>& executable_dir,
                                             const fs::path& installed_directory) {
-  std::vector<fs::path> places{current_directory};
-  if (executable_dir)
-    places.push_back((*executable_dir / ".." / "share" / "radioexamen").lexically_normal());
-  places.push_back(installed_directory);
+  std::vector<fs::path> places;
+  const auto add = [&places](const fs::path& place) {
+    if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+  };
+  add(current_directory);
+  if (executable_dir) add((*executable_dir / ".." / "share" / "radioexamen").lexically_normal());
+  add(installed_directory);
   return places;
 }
 

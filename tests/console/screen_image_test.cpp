@@ -247,5 +247,28 @@ TEST(DataRootChoice, WithoutAnExecutableDirectorySkipsThatPlace) {
   EXPECT_EQ(DataRoot::choose("TRANSMIS", t.path(), std::nullopt, installed).path(), installed);
 }
 
+// What the programs name on stderr when they find no data: the places in
+// the order they are tried, each once.
+TEST(DataRootSearchPath, ListsThePlacesInOrderEachOnce) {
+  EXPECT_EQ(
+      DataRoot::search_path("/home/u", fs::path("/opt/kit/bin"), "/usr/share/radioexamen"),
+      (std::vector<fs::path>{"/home/u", "/opt/kit/share/radioexamen", "/usr/share/radioexamen"}));
+  // /usr/bin/tutor looks beside itself where the package put its data.
+  EXPECT_EQ(DataRoot::search_path("/", fs::path("/usr/bin"), "/usr/share/radioexamen"),
+            (std::vector<fs::path>{"/", "/usr/share/radioexamen"}));
+  EXPECT_EQ(DataRoot::search_path("/w", std::nullopt, "/usr/share/radioexamen"),
+            (std::vector<fs::path>{"/w", "/usr/share/radioexamen"}));
+}
+
+TEST(DataRootHolds, OnlyADirectoryOfThatName) {
+  TempDirectory t;
+  fs::create_directory(t.path() / "TEORIA");
+  std::ofstream(t.path() / "TRANSMIS") << "not a directory";
+  const DataRoot root(t.path());
+  EXPECT_TRUE(root.holds("TEORIA"));
+  EXPECT_FALSE(root.holds("TRANSMIS"));
+  EXPECT_FALSE(root.holds("TELEGRAF"));
+}
+
 }  // namespace
 }  // namespace radioexamen::console
