@@ -25,13 +25,17 @@ done
 echo "== files"
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 expected=(./usr/bin/tutor ./usr/share/man/man1/tutor.1.gz
+  ./usr/share/applications/radioexamen-tutor.desktop
+  ./usr/share/icons/hicolor/scalable/apps/radioexamen-tutor.svg
   ./usr/share/radioexamen/TEORIA/TINICIAL.DN ./usr/share/radioexamen/TELEGRAF/P8.DN
   ./usr/share/doc/radioexamen/copyright ./usr/share/doc/radioexamen/changelog.gz
   ./usr/share/doc/radioexamen/SOURCES.md)
 has_keyer=0
 if grep -qx './usr/bin/keyer' <<<"$files"; then
   has_keyer=1
-  expected+=(./usr/share/man/man1/keyer.1.gz ./usr/share/radioexamen/TRANSMIS/PTRANS.DN)
+  expected+=(./usr/share/man/man1/keyer.1.gz ./usr/share/radioexamen/TRANSMIS/PTRANS.DN
+    ./usr/share/applications/radioexamen-keyer.desktop
+    ./usr/share/icons/hicolor/scalable/apps/radioexamen-keyer.svg)
 fi
 for f in "${expected[@]}"; do
   grep -qxF -- "$f" <<<"$files" || fail "the package lacks $f"
