@@ -39,7 +39,8 @@ constexpr std::string_view tutor_help =
     "  S y después ENTER         salir del programa\n"
     "Páginas: espacio pasa página, Esc vuelve al menú.\n"
     "\n"
-    "Necesita un terminal de 80x25 como mínimo. Manual: man tutor\n";
+    "En un terminal necesita 80x25 como mínimo; sin terminal y con pantalla\n"
+    "gráfica abre su ventana (F11 o Alt+ENTER: pantalla completa). Manual: man tutor\n";
 
 constexpr std::string_view keyer_help =
     "Uso: keyer [--data DIR]\n"
@@ -65,7 +66,8 @@ constexpr std::string_view keyer_help =
     "  F1              ayuda\n"
     "  Esc             salir\n"
     "\n"
-    "Necesita un terminal de 80x25 como mínimo. Manual: man keyer\n";
+    "En un terminal necesita 80x25 como mínimo; sin terminal y con pantalla\n"
+    "gráfica abre su ventana (F11 o Alt+ENTER: pantalla completa). Manual: man keyer\n";
 
 Options refuse(std::string why) {
   Options o;
