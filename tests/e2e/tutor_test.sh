@@ -289,7 +289,9 @@ wait_for "Amplíe la ventana a 80x25 caracteres como mínimo."
 screen_text | grep -q '8;25;80' && fail "the window request shows on the screen"
 tm resize-window -t e2e -x 80 -y 25
 wait_for "MORSE"
-keys C-c
+keys S
+expect_highlight 13
+keys Enter
 expect_restored 0
 
 echo "== with no data found, stderr says what was looked for and where"

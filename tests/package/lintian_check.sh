@@ -12,7 +12,7 @@ if ! command -v lintian >/dev/null; then
 fi
 out=$(lintian --tag-display-limit 0 --display-level '>=pedantic' "$deb" 2>&1 || true)
 echo "$out"
-bad=$(echo "$out" | awk -F': ' '/^[EWIP]: /{split($3, t, " "); print t[1]}' | grep -Ev "$allowed" || true)
+bad=$(echo "$out" | awk -F': ' '/^[EWIPX]: /{split($3, t, " "); print t[1]}' | grep -Ev "$allowed" || true)
 if [[ -n $bad ]]; then
   echo "lintian: tags not allowed:" $bad
   exit 1
