@@ -259,7 +259,9 @@ sleep 0.5
 screen_text | grep -qF "RC=" && fail "F1 ended the notice's wait"
 screen_text | grep -qF "AYUDA GENERAL" && fail "F1 drew its help over the notice"
 keys x
-expect_restored 0
+# Ended by the error: status 1, and its number said once the terminal is back.
+expect_restored 1
+wait_for "tutor: error 53: falta un archivo de datos (datos en $work/data)"
 
 echo "== Ctrl+C restores the terminal"
 start_tutor
