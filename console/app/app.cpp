@@ -45,7 +45,7 @@ int run(std::string_view program_name, std::string_view program_directory,
     return *status;
   SystemClock clock;
   auto data_root = choose_data_root(program_directory, options);
-  const DataRoot shown_root = data_root;
+  const DataRoot chosen_root = data_root;
   if (front_end == FrontEnd::automatic)
     front_end = window_wanted(has_display(), isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
                     ? FrontEnd::window
@@ -88,7 +88,7 @@ int run(std::string_view program_name, std::string_view program_directory,
   if (result.fatal_error) ending_error = *result.fatal_error;
   if (ending_error != 0) {
     std::cerr << ending_report(
-        program_name, program_directory, ending_error, shown_root,
+        program_name, program_directory, ending_error, chosen_root,
         options.data_directory ? std::vector<std::filesystem::path>{} : DataRoot::search_path());
     return 1;
   }

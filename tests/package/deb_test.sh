@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The kit's Debian package on a fresh Debian root: its declared dependencies,
 # its files, then an install with apt into a minimal root made by
-# debootstrap from the configured mirror, where `tutor --version`, the manual
-# pages and the tutor's menu (in tmux, started from /) must work. Needs root
-# and the Debian mirror; `make deb-test` runs it.
+# debootstrap from the configured mirror, where `tutor --version` and
+# `keyer --version`, the manual pages (read with man) and the programs' first
+# menus (in tmux, started from /) must work. Needs root and the Debian
+# mirror; `make deb-test` runs it.
 set -uo pipefail
 deb=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -57,11 +58,15 @@ cleanup() {
 trap cleanup EXIT
 
 echo "== a fresh $suite root from $mirror"
-if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$root.log" 2>&1; then
+# One more try after a failure: the mirror is the network's.
+for try in 1 2; do
+  debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$root.log" 2>&1 && break
+  status=$?
+  echo "debootstrap ended with status $status (try $try):"
   tail -20 "$root.log"
-  echo "deb_test: debootstrap failed"
-  exit 1
-fi
+  ((try == 2)) && { echo "deb_test: debootstrap failed"; rm -f "$root.log"; exit 1; }
+  rm -rf --one-file-system "$root" && mkdir -p "$root"
+done
 rm -f "$root.log"
 mount -t proc proc "$root/proc"
 mount --bind /dev "$root/dev"
@@ -87,31 +92,50 @@ if ((has_keyer)); then
 fi
 in_root tutor --nada 2>/dev/null
 [[ $? == 2 ]] || fail "an unknown option did not end with status 2"
+echo "== the manual pages, read with man"
+chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q man-db \
+  >"$root/tmp/apt-man.log" 2>&1 || fail "man-db did not install"
 for page in tutor keyer; do
   ((has_keyer)) || [[ $page == tutor ]] || continue
-  [[ -s $root/usr/share/man/man1/$page.1.gz ]] || fail "no manual page $page(1)"
+  text=$(in_root env MANWIDTH=80 LANG=C.UTF-8 man -P cat "$page" 2>&1)
+  grep -q "^NOMBRE" <<<"$text" || fail "man $page: $(head -3 <<<"$text")"
+  grep -q "^ESTADO DE SALIDA" <<<"$text" || fail "man $page shows no exit status"
 done
 
-echo "== the tutor's menu in tmux, started from /"
-tm new-session -d -x 80 -y 25 -s deb \
-  "chroot $root env -i PATH=/usr/bin:/bin HOME=/root TERM=screen LANG=C.UTF-8 sh -c 'cd / && tutor; echo RC=\$?; sleep 30'"
-shown=0
-for _ in $(seq 100); do
-  if tm capture-pane -p -t deb | grep -qF "CODIGO MORSE"; then shown=1; break; fi
-  sleep 0.1
-done
-if ((shown)); then
-  tm send-keys -t deb S
-  sleep 0.3
-  tm send-keys -t deb Enter
-  for _ in $(seq 50); do
-    tm capture-pane -p -t deb | grep -qF "RC=0" && break
+# run_in_tmux PROGRAM TEXT KEYS...: starts PROGRAM in the root from /, waits
+# for TEXT, sends each key, and expects the program to end with status 0.
+run_in_tmux() {
+  local program=$1 text=$2 shown=0
+  shift 2
+  tm kill-session -t deb 2>/dev/null
+  tm new-session -d -x 80 -y 25 -s deb \
+    "chroot $root env -i PATH=/usr/bin:/bin HOME=/root TERM=screen LANG=C.UTF-8 sh -c 'cd / && $program; echo RC=\$?; sleep 30'"
+  for _ in $(seq 100); do
+    if tm capture-pane -p -t deb | grep -qF "$text"; then shown=1; break; fi
     sleep 0.1
   done
-  tm capture-pane -p -t deb | grep -qF "RC=0" || fail "S, Enter did not end the tutor"
-else
-  fail "the menu never showed"
+  if ((!shown)); then
+    fail "$program never showed '$text'"
+    tm capture-pane -p -t deb
+    return
+  fi
+  for key in "$@"; do
+    tm send-keys -t deb "$key"
+    sleep 0.3
+  done
+  for _ in $(seq 50); do
+    tm capture-pane -p -t deb | grep -qF "RC=0" && return
+    sleep 0.1
+  done
+  fail "$program did not end with status 0 after: $*"
   tm capture-pane -p -t deb
+}
+
+echo "== the tutor's menu in tmux, started from /: S, Enter ends it"
+run_in_tmux tutor "CODIGO MORSE" S Enter
+if ((has_keyer)); then
+  echo "== the keyer's level menu in tmux, started from /: Esc ends it"
+  run_in_tmux keyer "PRINCIPIANTE" Escape
 fi
 
 if ((failures > 0)); then
