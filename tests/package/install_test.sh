@@ -35,7 +35,7 @@ if command -v desktop-file-validate >/dev/null; then
   [[ -z $out ]] || fail "desktop-file-validate: $out"
 fi
 # Everything under the prefix's standard places, nothing elsewhere.
-places='bin|share/(radioexamen|man/man1|doc/radioexamen|applications|icons/hicolor/scalable/apps)'
+places='bin|share/(radioexamen|man/man1|doc/radioexamen|applications|icons/hicolor/scalable/apps|lintian/overrides)'
 stray=$(cd "$stage" && find . -type f | grep -Ev "^\./usr/($places)/")
 [[ -z $stray ]] || fail "files outside the standard places: $stray"
 
