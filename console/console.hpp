@@ -82,8 +82,6 @@ class Console : private KeySink {
   // first error on no trap handler runs, and a second error ends the program.
   void install_error_handler(Point other_errors = {});
   int error_number() const { return error_number_; }
-  // An error is being handled: a program that ends now ended by it.
-  bool handling_error() const { return handling_error_; }
   // A program that restarted after an error is back at a safe point (the
   // tutor's menu is on the screen again): traps fire again, and the next
   // error reaches the handler again.
@@ -106,6 +104,7 @@ class Console : private KeySink {
   // The runner reports errors here and asks where they go on.
   friend RunResult run_program(Console& console, Point start);
   bool has_error_handler() const { return error_handler_installed_; }
+  bool handling_error() const { return handling_error_; }
   void begin_error_handling(int number);
   void handle_error();
   RandomSource& random_source() { return platform_.random ? *platform_.random : own_random_; }

@@ -29,11 +29,12 @@ RunResult run_program(Console& console, Point start) {
     } catch (const ConsoleError& e) {
       if (console.handling_error() || !console.has_error_handler()) {
         show_fatal_error(e.number());
-        return {e.number()};
+        return {e.number(), std::nullopt};
       }
       console.begin_error_handling(e.number());
       next = Point(&console, &Console::handle_error);
     } catch (const ProgramEnd&) {
+      if (console.handling_error()) return {std::nullopt, console.error_number()};
       return {};
     }
   }

@@ -36,6 +36,9 @@ template <class Program, class... Params, class... Args>
 struct RunResult {
   // The error number that ended the program, when a second error did.
   std::optional<int> fatal_error;
+  // The error whose handling ended it (the missing-disk notice, the keyer's
+  // quiet end).
+  std::optional<int> ended_by_error;
 };
 
 // Runs from `start` until a point returns or the program ends.

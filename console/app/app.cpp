@@ -38,14 +38,16 @@ bool window_wanted(bool display, bool on_terminal) {
   return display && !on_terminal;
 }
 
-int run(std::string_view program_name, std::string_view program_directory,
-        const std::function<RunResult(Console&)>& program, FrontEnd front_end) {
-  const auto options = parse_options(process_arguments());
+int run(int argc, char** argv, std::string_view program_name, std::string_view program_directory,
+        const std::function<RunResult(Console&)>& program) {
+  const auto options =
+      parse_options(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (const auto status = answer_options(program_name, options, std::cout, std::cerr))
     return *status;
   SystemClock clock;
   auto data_root = choose_data_root(program_directory, options);
   const DataRoot chosen_root = data_root;
+  FrontEnd front_end = options.front_end;
   if (front_end == FrontEnd::automatic)
     front_end = window_wanted(has_display(), isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
                     ? FrontEnd::window
@@ -68,7 +70,6 @@ int run(std::string_view program_name, std::string_view program_directory,
     return 1;
   }
   RunResult result;
-  int ending_error = 0;  // the run-time error the program ended by, if any
   {
     // Opened after the terminal is taken over: nothing the audio libraries
     // print may reach the screen.
@@ -81,11 +82,12 @@ int run(std::string_view program_name, std::string_view program_directory,
       ~Detach() { sound.detach(); }
     } detach{sound};
     result = program(console);
-    if (console.handling_error()) ending_error = console.error_number();
   }
   if (term) term->restore();
   win.reset();
-  if (result.fatal_error) ending_error = *result.fatal_error;
+  // The run-time error the program ended by, if any.
+  const int ending_error =
+      result.fatal_error ? *result.fatal_error : result.ended_by_error.value_or(0);
   if (ending_error != 0) {
     std::cerr << ending_report(
         program_name, program_directory, ending_error, chosen_root,

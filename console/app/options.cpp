@@ -1,7 +1,5 @@
 #include "console/app/options.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -20,12 +18,15 @@ namespace {
 constexpr std::string_view data_option = "--data";
 
 constexpr std::string_view tutor_help =
-    "Uso: tutor [--data DIR]\n"
+    "Uso: tutor [--data DIR] [--window | --terminal]\n"
     "Teoría para el examen de radioaficionado: código Morse, código Q con\n"
     "ejercicio, deletreo, R-S-T, abreviaturas, títulos, distritos, prefijos,\n"
     "plan de bandas, legislación y exenciones.\n"
     "\n"
     "  --data DIR   toma las páginas de DIR (DIR/TEORIA y DIR/TELEGRAF)\n"
+    "  --window     en una ventana propia\n"
+    "  --terminal   en el terminal (sin ninguna de las dos: la ventana si hay\n"
+    "               pantalla gráfica y no terminal, si no el terminal)\n"
     "  --help       muestra esta ayuda\n"
     "  --version    muestra la versión\n"
     "\n"
@@ -43,11 +44,14 @@ constexpr std::string_view tutor_help =
     "gráfica abre su ventana (F11 o Alt+ENTER: pantalla completa). Manual: man tutor\n";
 
 constexpr std::string_view keyer_help =
-    "Uso: keyer [--data DIR]\n"
+    "Uso: keyer [--data DIR] [--window | --terminal]\n"
     "Práctica de transmisión en Morse: cada minúscula, cifra o signo que se\n"
     "teclea se ve en pantalla y suena en el altavoz.\n"
     "\n"
     "  --data DIR   toma las pantallas de DIR (DIR/TRANSMIS)\n"
+    "  --window     en una ventana propia\n"
+    "  --terminal   en el terminal (sin ninguna de las dos: la ventana si hay\n"
+    "               pantalla gráfica y no terminal, si no el terminal)\n"
     "  --help       muestra esta ayuda\n"
     "  --version    muestra la versión\n"
     "\n"
@@ -105,6 +109,11 @@ Options parse_options(const std::vector<std::string>& arguments) {
       if (options.action == Options::Action::run) options.action = Options::Action::help;
     } else if (arg == "--version") {
       if (options.action == Options::Action::run) options.action = Options::Action::version;
+    } else if (arg == "--window" || arg == "--terminal") {
+      const FrontEnd chosen = arg == "--window" ? FrontEnd::window : FrontEnd::terminal;
+      if (options.front_end != FrontEnd::automatic && options.front_end != chosen)
+        return refuse("--window y --terminal no van juntas");
+      options.front_end = chosen;
     } else if (arg == data_option || arg.starts_with("--data=")) {
       std::string directory;
       if (arg == data_option) {
@@ -126,21 +135,6 @@ Options parse_options(const std::vector<std::string>& arguments) {
     }
   }
   return options;
-}
-
-std::vector<std::string> process_arguments() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::string> arguments;
-  std::size_t start = 0;
-  while (start < all.size()) {
-    auto end = all.find('\0', start);
-    if (end == std::string::npos) end = all.size();
-    arguments.emplace_back(all, start, end - start);
-    start = end + 1;
-  }
-  if (!arguments.empty()) arguments.erase(arguments.begin());
-  return arguments;
 }
 
 std::string help_text(std::string_view program_name) {

@@ -1,5 +1,6 @@
 #pragma once
-// The programs' command line: --help, --version and --data DIR, the texts
+// The programs' command line: --help, --version, --data DIR, --window and
+// --terminal, the texts
 // they print, and what the programs say on stderr when they end for want of
 // their data. Pure, apart from the check that --data names a directory.
 
@@ -17,21 +18,27 @@ namespace radioexamen::console::app {
 // Exit status of a refused command line, as the shells' own tools use it.
 inline constexpr int usage_status = 2;
 
+enum class FrontEnd {
+  // The window when there is a display and no terminal (a start from the
+  // desktop's menu), else the terminal.
+  automatic,
+  terminal,
+  window,
+};
+
 struct Options {
   enum class Action { run, help, version, refuse };
   Action action = Action::run;
   // --data DIR: the data root, instead of looking for one.
   std::optional<std::filesystem::path> data_directory;
+  // --window or --terminal.
+  FrontEnd front_end = FrontEnd::automatic;
   // Action::refuse: why, in one line without the program's name.
   std::string refusal;
 };
 
 // `arguments` without the program's own name (argv[1] on).
 Options parse_options(const std::vector<std::string>& arguments);
-
-// The arguments this process was started with, without its name. Read from
-// the kernel, so that every program's main() can stay one small call.
-std::vector<std::string> process_arguments();
 
 // What --help and --version print for `program_name` ("tutor", "keyer").
 std::string help_text(std::string_view program_name);

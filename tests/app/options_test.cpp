@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/app/app.hpp"
 #include "console/app/options.hpp"
 #include "console/errors.hpp"
 
@@ -92,11 +93,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "--data: no es un directorio: /nonexistent/radioexamen"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProcessArguments, AreThisProcessArgumentsWithoutItsName) {
-  auto expected = ::testing::internal::GetArgvs();
-  ASSERT_FALSE(expected.empty());
-  expected.erase(expected.begin());
-  EXPECT_EQ(process_arguments(), expected);
+TEST(FrontEndChoice, WindowOrTerminalAsAskedAndNeverBoth) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    FrontEnd front_end;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"neither", {}, FrontEnd::automatic, false},
+      {"window", {"--window"}, FrontEnd::window, false},
+      {"terminal", {"--terminal"}, FrontEnd::terminal, false},
+      {"window twice", {"--window", "--window"}, FrontEnd::window, false},
+      {"both", {"--window", "--terminal"}, FrontEnd::automatic, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Options o = parse_options(c.arguments);
+    EXPECT_EQ(o.action == Action::refuse, c.refused) << o.refusal;
+    if (!c.refused) {
+      EXPECT_EQ(o.front_end, c.front_end);
+    }
+  }
+  // With neither: the window only for a start with a display and no terminal.
+  EXPECT_TRUE(window_wanted(true, false));
+  EXPECT_FALSE(window_wanted(true, true));
+  EXPECT_FALSE(window_wanted(false, false));
+  EXPECT_FALSE(window_wanted(false, true));
 }
 
 struct Answer {
@@ -148,8 +171,9 @@ TEST_P(HelpText, NamesOptionsAndKeysWithinEightyColumns) {
   const auto a = answer(GetParam().program, parse_options({"--help"}));
   EXPECT_EQ(a.status, 0);
   EXPECT_EQ(a.out, help_text(GetParam().program));
-  EXPECT_TRUE(a.out.starts_with("Uso: " + std::string(GetParam().program) + " [--data DIR]\n"));
-  for (const auto& word : {"--data DIR", "--help", "--version", "80x25"})
+  EXPECT_TRUE(a.out.starts_with("Uso: " + std::string(GetParam().program) +
+                                " [--data DIR] [--window | --terminal]\n"));
+  for (const auto& word : {"--data DIR", "--window", "--terminal", "--help", "--version", "80x25"})
     EXPECT_NE(a.out.find(word), std::string::npos) << word;
   for (const auto& word : GetParam().mentions)
     EXPECT_NE(a.out.find(word), std::string::npos) << word;
