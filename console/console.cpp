@@ -17,6 +17,10 @@ Console::Console(Platform platform, DataRoot data_root)
   platform_.tones->attach(engine_);
 }
 
+Console::~Console() {
+  platform_.tones->detach();
+}
+
 void Console::deliver(std::int64_t max_wait_cycles) {
   platform_.input->deliver(*this, max_wait_cycles);
 }
@@ -183,6 +187,7 @@ void Console::tone(int frequency_hz, float duration_ticks) {
   if (duration_ticks == 0) {
     platform_.tones->sync();
     engine_.stop_all();
+    platform_.tones->tones_stopped();
     return;
   }
   if (std::nearbyint(static_cast<double>(duration_ticks)) >= 65536)

@@ -37,6 +37,10 @@ struct Platform {
 class Console : private KeySink {
  public:
   Console(Platform platform, DataRoot data_root);
+  // Takes the tone engine back from the tone output.
+  ~Console() override;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   // Screen (text, colours, cursor, images).
   void set_colour(int foreground, int background, std::optional<int> border = std::nullopt);

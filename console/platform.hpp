@@ -11,11 +11,17 @@
 
 namespace radioexamen::console {
 
+// Threads: the console calls every interface below from the program's thread
+// alone. A front end's own threads (an audio stream, its closer) may call
+// Clock::now_cycles() as well, so that one must be safe from any thread and
+// must not block; nothing else here is called from another thread.
+
 // Tells the time.
 class Clock {
  public:
   virtual ~Clock() = default;
-  // Monotonic time in timer cycles (1193180 per second).
+  // Monotonic time in timer cycles (1193180 per second). Safe from any
+  // thread, the audio stream's included: it never blocks.
   virtual std::int64_t now_cycles() = 0;
   // The local time of day in seconds since midnight.
   virtual double seconds_since_midnight() = 0;
@@ -50,17 +56,24 @@ class Display {
   virtual void bell() = 0;
 };
 
-// Plays the engine's output. An audio callback advances the engine by itself;
-// a clock-driven player advances it in sync().
+// Plays the engine's output. The engine belongs to the program's thread: an
+// output steps it there, in sync(), and hands what it must play to a stream
+// of its own without ever letting that stream touch the engine.
 class ToneOutput {
  public:
   virtual ~ToneOutput() = default;
-  // The console hands over its engine once, when it is made.
+  // The console lends its engine once, when it is made...
   virtual void attach(ToneEngine& engine) = 0;
+  // ...and takes it back when it is destroyed: from then on the output
+  // touches the engine no more (what it has already taken may still play).
+  virtual void detach() = 0;
   // Brings the engine up to the present.
   virtual void sync() = 0;
-  // A tone has been queued (a paused stream resumes).
+  // A tone has been queued, the newest one in the engine (a paused stream
+  // resumes).
   virtual void tone_queued() = 0;
+  // The engine has just been stopped at once: what has not played yet is cut.
+  virtual void tones_stopped() = 0;
 };
 
 }  // namespace radioexamen::console

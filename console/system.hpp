@@ -30,8 +30,10 @@ class ClockedToneOutput : public ToneOutput {
 
   explicit ClockedToneOutput(Clock& clock, Listener listener = {});
   void attach(ToneEngine& engine) override;
+  void detach() override { engine_ = nullptr; }
   void sync() override;
   void tone_queued() override {}
+  void tones_stopped() override {}
 
  private:
   ToneEngine* engine_ = nullptr;

@@ -73,6 +73,12 @@ std::int64_t ToneEngine::steps_until_idle() const {
   return steps;
 }
 
+std::optional<QueuedTone> ToneEngine::last_tone() const {
+  std::lock_guard lock(mutex_);
+  if (!queue_.empty()) return queue_.back();
+  return current_;
+}
+
 StepOutput ToneEngine::step() {
   std::lock_guard lock(mutex_);
   StepOutput out;

@@ -48,6 +48,9 @@ class ToneEngine {
   bool running() const;
   // Steps until the engine stops by itself (0 when stopped).
   std::int64_t steps_until_idle() const;
+  // The tone queued last: the last one waiting, or the one sounding when
+  // none waits; nullopt when stopped.
+  std::optional<QueuedTone> last_tone() const;
   StepOutput step();
 
  private:

@@ -74,13 +74,8 @@ int run(int argc, char** argv, std::string_view program_name, std::string_view p
     // Opened after the terminal is taken over: nothing the audio libraries
     // print may reach the screen.
     audio::Audio sound(clock);
+    // The console takes its tone engine back from the sound as it goes.
     Console console(Platform{&clock, ports.input, ports.display, &sound}, std::move(data_root));
-    // The stream's thread stops using the console's tone engine before the
-    // console goes, on every way out of this block.
-    struct Detach {
-      audio::Audio& sound;
-      ~Detach() { sound.detach(); }
-    } detach{sound};
     result = program(console);
   }
   if (term) term->restore();

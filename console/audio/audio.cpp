@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <ctime>
+#include <optional>
+
 #include "console/timing.hpp"
 
 namespace radioexamen::console::audio {
@@ -10,10 +14,28 @@ namespace {
 
 void discard_log(void*, int, SDL_LogPriority, const char*) {}
 
+// Waits on `semaphore` until posted or until `deadline` (none: for ever).
+void wait_on(sem_t& semaphore, std::optional<std::chrono::steady_clock::time_point> deadline) {
+  if (!deadline) {
+    while (sem_wait(&semaphore) != 0 && errno == EINTR) {
+    }
+    return;
+  }
+  const auto ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(deadline->time_since_epoch()).count();
+  timespec until{};
+  until.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+  until.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+  // steady_clock is CLOCK_MONOTONIC on Linux.
+  while (sem_clockwait(&semaphore, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 Audio::Audio(Clock& clock, std::chrono::milliseconds close_after)
     : clock_(clock), clocked_(clock), close_after_(close_after) {
+  sem_init(&wake_closer_, 0, 0);
   // SDL would otherwise catch SIGINT and SIGTERM, which the terminal front
   // end handles, and may log on the terminal the screen is using.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -34,13 +56,12 @@ Audio::~Audio() {
       std::lock_guard lock(mutex_);
       quitting_ = true;
     }
-    resumed_.notify_all();
-    ++pauses_;
-    pauses_.notify_all();
+    sem_post(&wake_closer_);
     closer_.join();
   }
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (sdl_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sem_destroy(&wake_closer_);
 }
 
 bool Audio::open_device() {
@@ -51,10 +72,14 @@ bool Audio::open_device() {
   wanted.samples = buffer_samples;
   wanted.callback = &Audio::callback;
   wanted.userdata = this;
-  // No changes allowed: SDL converts to whatever the device takes. The
-  // device opens paused.
+  // No changes allowed: SDL converts to whatever the device takes.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  return device_ != 0;
+  if (device_ == 0) return false;
+  // The device opens paused; it plays (silence, until a tone is handed
+  // over) until it has been quiet for a while.
+  SDL_PauseAudioDevice(device_, 0);
+  stream_ = Stream::playing;
+  return true;
 }
 
 std::int64_t Audio::now_steps() {
@@ -63,24 +88,18 @@ std::int64_t Audio::now_steps() {
 
 void Audio::attach(ToneEngine& engine) {
   engine_ = &engine;
-  if (!has_device_) {
+  if (has_device_)
+    player_.attach(engine, now_steps());
+  else
     clocked_.attach(engine);
-    return;
-  }
-  std::lock_guard lock(mutex_);
-  SDL_LockAudioDevice(device_);
-  player_.attach(engine, now_steps());
-  SDL_UnlockAudioDevice(device_);
-  paused_ = false;
-  SDL_PauseAudioDevice(device_, 0);
 }
 
 void Audio::detach() {
+  // Both touch the engine on the program's thread only; the stream goes on
+  // with what it has been handed.
   engine_ = nullptr;
-  std::lock_guard lock(mutex_);
-  if (device_ != 0) SDL_LockAudioDevice(device_);
   player_.detach();
-  if (device_ != 0) SDL_UnlockAudioDevice(device_);
+  clocked_.detach();
 }
 
 void Audio::sync() {
@@ -92,73 +111,85 @@ void Audio::sync() {
 
 void Audio::tone_queued() {
   if (!has_device_) return;
-  {
-    std::lock_guard lock(mutex_);
-    if (device_ == 0) {
+  // Handed over first: a stream that pauses meanwhile sees it (below).
+  player_.tone_queued(now_steps());
+  std::lock_guard lock(mutex_);
+  switch (stream_) {
+    case Stream::playing:
+      break;
+    case Stream::paused:
+      SDL_PauseAudioDevice(device_, 0);
+      stream_ = Stream::playing;
+      break;
+    case Stream::closed:
       if (!open_device()) {
         // The device has gone: on from the clock, silently.
         has_device_ = false;
+        player_.detach();
         if (engine_) clocked_.attach(*engine_);
-        return;
       }
-      paused_ = true;
-    }
-    if (paused_.exchange(false)) SDL_PauseAudioDevice(device_, 0);
+      break;
   }
-  resumed_.notify_all();
+}
+
+void Audio::tones_stopped() {
+  if (has_device_) player_.tones_stopped();
+}
+
+bool Audio::paused() const {
+  std::lock_guard lock(mutex_);
+  return stream_ == Stream::paused;
 }
 
 bool Audio::closed() const {
   std::lock_guard lock(mutex_);
-  return has_device_ && device_ == 0;
+  return has_device_ && stream_ == Stream::closed;
 }
 
 void Audio::callback(void* self, std::uint8_t* stream, int length_bytes) {
   // Mono signed 16-bit: the buffer SDL hands over is aligned for its format.
   auto* samples = reinterpret_cast<std::int16_t*>(stream);
-  static_cast<Audio*>(self)->fill(
-      std::span(samples, static_cast<std::size_t>(length_bytes) / sizeof(std::int16_t)));
-}
-
-void Audio::fill(std::span<std::int16_t> out) {
-  if (player_.render(out, now_steps())) pause_while_idle();
-}
-
-void Audio::pause_while_idle() {
-  // Runs on the stream's thread, inside the callback (SDL holds the device
-  // lock, which it takes again without waiting on this thread). A tone queued
-  // meanwhile is seen either here or by tone_queued(), which resumes: the
-  // stream never stays paused with the engine running.
-  SDL_PauseAudioDevice(device_, 1);
-  paused_ = true;
-  if (!player_.idle() && paused_.exchange(false)) {
-    SDL_PauseAudioDevice(device_, 0);
-    return;
+  auto& audio = *static_cast<Audio*>(self);
+  const auto out =
+      std::span(samples, static_cast<std::size_t>(length_bytes) / sizeof(std::int16_t));
+  // No lock, no SDL call: the closer pauses the stream.
+  if (audio.player_.render(out, audio.now_steps())) {
+    audio.idle_reports_.fetch_add(1, std::memory_order_release);
+    sem_post(&audio.wake_closer_);
   }
-  ++pauses_;
-  pauses_.notify_one();
 }
 
 void Audio::close_when_idle() {
   std::uint32_t seen = 0;
+  std::unique_lock lock(mutex_);
   for (;;) {
-    pauses_.wait(seen);
-    seen = pauses_.load();
-    std::unique_lock lock(mutex_);
-    if (resumed_.wait_for(lock, close_after_, [&] { return quitting_ || !paused_; })) {
-      if (quitting_) return;
-      continue;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (stream_ == Stream::paused) deadline = paused_at_ + close_after_;
+    lock.unlock();
+    wait_on(wake_closer_, deadline);
+    lock.lock();
+    if (quitting_) return;
+    const auto reports = idle_reports_.load(std::memory_order_acquire);
+    if (reports != seen && stream_ == Stream::playing) {
+      // Paused, the callback is not running (SDL waits for it to return)
+      // and will not run until resumed. A tone handed over before the pause
+      // is seen here; one handed over after it finds the stream paused and
+      // resumes it, as it waits for this lock.
+      SDL_PauseAudioDevice(device_, 1);
+      if (player_.idle()) {
+        stream_ = Stream::paused;
+        paused_at_ = std::chrono::steady_clock::now();
+      } else {
+        SDL_PauseAudioDevice(device_, 0);
+      }
     }
-    if (device_ == 0) continue;
-    // Still paused and quiet? The callback is not running while the device
-    // is locked, and a tone queued from now on waits for this lock and then
-    // opens the device again.
-    SDL_LockAudioDevice(device_);
-    const bool quiet = paused_ && player_.idle();
-    SDL_UnlockAudioDevice(device_);
-    if (!quiet) continue;
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    seen = reports;
+    if (stream_ == Stream::paused &&
+        std::chrono::steady_clock::now() >= paused_at_ + close_after_) {
+      SDL_CloseAudioDevice(device_);
+      device_ = 0;
+      stream_ = Stream::closed;
+    }
   }
 }
 

@@ -4,6 +4,11 @@
 // differ), 256 samples (5.3 ms) a buffer. Without a device the engine runs
 // from the clock with the same timing, silently.
 //
+// Threads: the program's thread owns the engine and hands its tones to the
+// stream (tone_player.hpp); SDL's stream thread runs the callback, which
+// takes no lock, makes no SDL call and only reports that it has gone idle;
+// a closer thread of ours pauses and closes the device.
+//
 // Idle: after 3 s in which nothing sounded the stream pauses, and the next
 // tone resumes it at once. A paused SDL stream still wakes once a buffer to
 // write silence to the device, so after a longer quiet the device is closed
@@ -15,11 +20,13 @@
 //      +------- tone --------+----------- tone -----------+
 //
 // SDL is kept quiet (no log output, no signal handlers of its own). The
-// clock is read on the stream's thread as well as the program's.
+// clock is read on the stream's thread and the closer's as well as the
+// program's.
+
+#include <semaphore.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -43,26 +50,24 @@ class Audio final : public ToneOutput {
   Audio& operator=(const Audio&) = delete;
 
   void attach(ToneEngine& engine) override;
-  // Stops the stream's use of the engine. The stream runs on a thread of its
-  // own: call this before the engine (the console that owns it) is destroyed,
-  // since the console outlives no part of its platform.
-  void detach();
+  void detach() override;
   // With a device: takes the engine's steps up to the present (the stream
   // plays them a few milliseconds later). Without: ClockedToneOutput.
   void sync() override;
-  // Resumes a paused stream, or opens the device again.
+  // Hands the tone to the stream; resumes a paused stream, or opens the
+  // device again.
   void tone_queued() override;
+  void tones_stopped() override;
 
   // A device opened at start (and may be closed for being idle).
   bool has_device() const { return has_device_; }
   // For being idle: the stream is paused; the device is closed.
-  bool paused() const { return paused_.load(); }
+  bool paused() const;
   bool closed() const;
 
  private:
+  enum class Stream { playing, paused, closed };
   static void callback(void* self, std::uint8_t* stream, int length_bytes);
-  void fill(std::span<std::int16_t> out);
-  void pause_while_idle();
   bool open_device();  // with mutex_ held
   void close_when_idle();
   std::int64_t now_steps();
@@ -73,14 +78,16 @@ class Audio final : public ToneOutput {
   bool sdl_started_ = false;
   bool has_device_ = false;  // else the engine runs from clocked_
   ToneEngine* engine_ = nullptr;
-  TonePlayer player_;  // the callback's, but for attach, detach and advance_to
+  TonePlayer player_;  // its stream side is the callback's alone
 
-  std::atomic<std::uint32_t> device_{0};  // SDL_AudioDeviceID; 0 while closed
-  std::atomic<bool> paused_{false};
-  std::atomic<std::uint32_t> pauses_{0};  // counts pauses; the closer waits on it
+  // The callback's only word to the other threads: it has gone idle.
+  std::atomic<std::uint32_t> idle_reports_{0};
+  sem_t wake_closer_{};  // posted by the callback (never blocks) and the program
 
-  mutable std::mutex mutex_;  // opening and closing the device
-  std::condition_variable resumed_;
+  mutable std::mutex mutex_;  // the device and the stream's state
+  std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 while closed
+  Stream stream_ = Stream::closed;
+  std::chrono::steady_clock::time_point paused_at_;
   bool quitting_ = false;
   std::thread closer_;
 };

@@ -4,81 +4,139 @@
 
 namespace radioexamen::console::audio {
 
-StepFeed::StepFeed(ToneEngine& engine, std::int64_t now_steps)
-    : engine_(engine), next_to_take_(now_steps), next_to_play_(now_steps - lag_steps) {}
+void StepFeed::attach(ToneEngine& engine, std::int64_t now_steps) {
+  engine_ = &engine;
+  next_to_take_ = handed_end_ = now_steps;
+}
 
 void StepFeed::advance_to(std::int64_t now_steps) {
-  std::lock_guard lock(mutex_);
+  if (!engine_) return;
+  // Steps the stream has played were heard: the engine takes them whatever
+  // the program was doing meanwhile.
+  advance_engine(played_.load(std::memory_order_acquire), false);
   // A program that wakes late would otherwise take the step after which it
   // may queue its next tone and the last one at once, and the engine would
   // stop before it queues. So the catch-up stops where the program may queue;
-  // the steps it leaves have not played yet and keep their places.
-  advance_locked(now_steps, !engine_.can_accept());
+  // the steps it leaves have not played yet, and the next tone follows them.
+  advance_engine(now_steps, !engine_->can_accept());
 }
 
-void StepFeed::advance_locked(std::int64_t to_step, bool stop_when_accepting) {
+void StepFeed::advance_engine(std::int64_t to_step, bool stop_when_accepting) {
   while (next_to_take_ < to_step) {
-    if (!engine_.running()) {
+    if (!engine_->running()) {
       next_to_take_ = to_step;
       return;
     }
-    if (count_ == capacity) return;
-    const auto output = engine_.step();
-    if (output.sounding) taken_[(first_ + count_++) % capacity] = {next_to_take_, output};
+    engine_->step();
     ++next_to_take_;
-    if (stop_when_accepting && engine_.can_accept()) return;
+    if (stop_when_accepting && engine_->can_accept()) return;
+  }
+}
+
+void StepFeed::tone_queued(std::int64_t now_steps) {
+  if (!engine_) return;
+  const auto tone = engine_->last_tone();
+  if (!tone) return;
+  if (handed_end_ <= next_to_take_) {
+    // The engine had nothing else to play: the tone starts now.
+    next_to_take_ = std::max(next_to_take_, now_steps);
+    handed_end_ = next_to_take_;
+  }
+  // Full only if the stream has stalled for seconds; it then misses the tone.
+  ring_.push({handed_end_, tone->frequency_hz, tone->length_steps});
+  handed_end_ += tone->length_steps;
+}
+
+void StepFeed::tones_stopped() {
+  if (!engine_) return;
+  ring_.push({next_to_take_, 0, 0});
+  handed_end_ = next_to_take_;
+}
+
+void StepFeed::take_handed_over() {
+  Placed placed;
+  while (ring_.pop(placed)) {
+    if (placed.length_steps == 0) {
+      cut_at(placed.start);
+    } else if (pending_count_ < capacity) {
+      pending_[(pending_first_ + pending_count_++) % capacity] = placed;
+    }
+  }
+}
+
+void StepFeed::cut_at(std::int64_t step) {
+  // Tones are in order on the line: only the last ones can reach the cut.
+  while (pending_count_ > 0) {
+    Placed& last = pending_[(pending_first_ + pending_count_ - 1) % capacity];
+    const int played = pending_count_ == 1 ? played_of_first_ : 0;
+    const auto kept = std::clamp<std::int64_t>(step - last.start, played, last.length_steps);
+    if (kept == last.length_steps) break;
+    if (kept > 0) {
+      last.length_steps = static_cast<int>(kept);
+      break;
+    }
+    --pending_count_;
+  }
+  if (pending_count_ > 0 && played_of_first_ > 0 && pending(0).length_steps == played_of_first_) {
+    // Cut within the tone sounding: the rest of it is gone.
+    pending_first_ = (pending_first_ + 1) % capacity;
+    --pending_count_;
+    played_of_first_ = 0;
   }
 }
 
 void StepFeed::begin_buffer(std::int64_t now_steps) {
-  std::lock_guard lock(mutex_);
+  take_handed_over();
   const auto target = now_steps - lag_steps;
-  if (idle_locked()) {
-    // All quiet: realign either way. A tone queued next starts from here at
-    // the earliest, not from whenever the engine last ran.
-    next_to_take_ = std::max(next_to_take_, target);
+  if (!started_ || pending_count_ == 0) {
+    // All quiet: realign either way. A tone handed over next starts from
+    // here at the earliest, not from whenever the stream last played.
+    started_ = true;
     next_to_play_ = target;
-    return;
+  } else {
+    // Behind (a stream that resumed, or runs slow): skip forwards over steps
+    // in which nothing sounds, up to the first one that does. Steps that
+    // sound are played late rather than lost.
+    const auto first_unplayed = pending(0).start + played_of_first_;
+    next_to_play_ = std::max(next_to_play_, std::min(target, first_unplayed));
   }
-  // Behind (a stream that resumed, or runs slow): skip forwards over steps
-  // taken in which nothing sounded, up to the first one that did. Steps that
-  // sounded are played late rather than lost.
-  const auto first_unplayed = count_ > 0 ? taken_[first_].step : next_to_take_;
-  next_to_play_ = std::max(next_to_play_, std::min(target, first_unplayed));
+  played_.store(next_to_play_, std::memory_order_release);
 }
 
 StepOutput StepFeed::next_step() {
-  std::lock_guard lock(mutex_);
+  take_handed_over();
   const auto step = next_to_play_++;
-  // Not taken yet: the program has not waited on the engine lately.
-  if (count_ == 0 && next_to_take_ <= step) advance_locked(step + 1, false);
-  // A step taken earlier than it plays (after the stream ran ahead) still
-  // plays, in order: late rather than lost.
-  if (count_ > 0 && taken_[first_].step <= step) {
-    const auto output = taken_[first_].output;
-    first_ = (first_ + 1) % capacity;
-    --count_;
-    return output;
+  StepOutput out;
+  // A tone that starts later, or none: this step is quiet. A tone handed
+  // over after its place (the stream ran ahead) still plays, in order: late
+  // rather than lost.
+  if (pending_count_ > 0 && pending(0).start + played_of_first_ <= step) {
+    const Placed tone = pending(0);
+    out.sounding = true;
+    out.frequency_hz = tone.frequency_hz;
+    out.tone_started = played_of_first_ == 0;
+    ++played_of_first_;
+    out.steps_left = tone.length_steps - played_of_first_;
+    const bool another = pending_count_ > 1;
+    if (out.steps_left > 0) {
+      if (another) out.next_frequency_hz = pending(1).frequency_hz;
+    } else {
+      // The next tone follows without a pause only if it was queued before
+      // this one ended.
+      if (another && pending(1).start == tone.start + tone.length_steps)
+        out.next_frequency_hz = pending(1).frequency_hz;
+      pending_first_ = (pending_first_ + 1) % capacity;
+      --pending_count_;
+      played_of_first_ = 0;
+    }
   }
-  return {};
-}
-
-bool StepFeed::idle() const {
-  std::lock_guard lock(mutex_);
-  return idle_locked();
-}
-
-void TonePlayer::advance_to(std::int64_t now_steps) {
-  if (feed_) feed_->advance_to(now_steps);
+  played_.store(next_to_play_, std::memory_order_release);
+  return out;
 }
 
 bool TonePlayer::render(std::span<std::int16_t> out, std::int64_t now_steps) {
-  if (feed_) {
-    feed_->begin_buffer(now_steps);
-    synth_.render(out, *feed_);
-  } else {
-    std::fill(out.begin(), out.end(), std::int16_t{0});
-  }
+  feed_.begin_buffer(now_steps);
+  synth_.render(out, feed_);
   if (!idle()) {
     idle_samples_ = 0;
     return false;
@@ -87,10 +145,6 @@ bool TonePlayer::render(std::span<std::int16_t> out, std::int64_t now_steps) {
   if (idle_samples_ < pause_after_samples) return false;
   idle_samples_ = 0;
   return true;
-}
-
-bool TonePlayer::idle() const {
-  return !feed_ || (feed_->idle() && synth_.quiet());
 }
 
 }  // namespace radioexamen::console::audio

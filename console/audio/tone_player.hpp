@@ -1,29 +1,36 @@
 #pragma once
 // What an audio stream needs to play the tone engine with the engine's own
-// timing, without an audio library: the steps taken on the clock and handed to
-// the stream, and the synthesiser.
+// timing, without an audio library: the engine's tones laid out on a line of
+// steps and handed to the stream, and the synthesiser.
 //
-// Why not let the stream step the engine itself: a stream asks for a buffer
-// of samples at a time (256 samples, about 3 steps) and would take all of its
-// steps at once. The program queues its next tone when the one sounding has
-// at most one step left; if that step and the last are taken in one burst,
-// the program never sees it, the engine stops and the next tone comes late.
-// So the engine keeps the clock's time, as it does without a device: the
-// program takes its steps up to the present whenever it waits on the engine
-// (up to the step after which it may queue, if it comes to one), and the
-// stream plays each step `lag_steps` after the clock reached it, taking it
-// itself if the program has not (the program is busy elsewhere).
+// The engine belongs to the program's thread. The stream's thread never
+// touches it and never waits for the program: the program hands over each
+// tone as it queues it, already placed on the engine's line of steps (where
+// it will start and for how long it sounds), and each stop, through a
+// single-producer single-consumer ring that neither side blocks on. The
+// stream plays the tones it has been handed on that line, and says back how
+// far it has played.
+//
+// Why the engine keeps the clock's time rather than the stream's: a stream
+// asks for a buffer of samples at a time (256 samples, about 3 steps). The
+// program queues its next tone when the one sounding has at most one step
+// left, and it must see that step on the clock. So the program takes the
+// engine's steps up to the present whenever it waits on the engine (stopping
+// at the step after which it may queue, if it comes to one while it is late,
+// so that a late wake-up shifts the line rather than opening a gap), and the
+// stream plays each step `lag_steps` after the clock reached it.
 //
 //   clock at step c:   the program takes the engine's steps up to c,
-//                      the stream plays step c - 6 (taking it if none has)
+//                      the stream plays step c - 6
 //
+// A step the stream has played is taken by the program at its next wait,
+// whatever it was doing meanwhile: the engine is never behind what was heard.
 // The stream's sample clock and the system clock drift apart by a few parts
 // in 10^5; the stream realigns to `now - lag_steps` while nothing sounds.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <optional>
 #include <span>
 
 #include "console/audio/tone_synth.hpp"
@@ -31,65 +38,120 @@
 
 namespace radioexamen::console::audio {
 
-// The engine's steps on the clock, in order, for the stream to play.
+// A queue of fixed capacity between one producer thread and one consumer
+// thread; neither ever waits. push() fails when full, pop() when empty.
+template <typename T, std::size_t N>
+class SpscRing {
+  static_assert((N & (N - 1)) == 0, "a power of two");
+
+ public:
+  bool push(const T& value) {
+    const auto head = head_.load(std::memory_order_relaxed);
+    if (head - tail_.load(std::memory_order_acquire) == N) return false;
+    slots_[head % N] = value;
+    head_.store(head + 1, std::memory_order_release);
+    return true;
+  }
+  bool pop(T& value) {
+    const auto tail = tail_.load(std::memory_order_relaxed);
+    if (tail == head_.load(std::memory_order_acquire)) return false;
+    value = slots_[tail % N];
+    tail_.store(tail + 1, std::memory_order_release);
+    return true;
+  }
+  // True when the consumer has taken everything pushed so far.
+  bool drained() const {
+    return tail_.load(std::memory_order_acquire) == head_.load(std::memory_order_acquire);
+  }
+
+ private:
+  std::array<T, N> slots_{};
+  std::atomic<std::size_t> head_{0};
+  std::atomic<std::size_t> tail_{0};
+};
+
+// The engine's tones on its line of steps, handed from the program to the
+// stream.
 class StepFeed final : public StepSource {
  public:
   // 10.3 ms: a buffer of 256 samples (3.1 steps) plus three steps for the
   // program to wake and queue its next tone.
   static constexpr std::int64_t lag_steps = 6;
-  // 3.5 s of steps taken ahead of the stream (it has stalled): past that the
-  // program stops taking them and leaves them to the stream.
-  static constexpr std::size_t capacity = 2048;
+  // Tones handed over and not yet played (the program stays about one tone
+  // ahead of what is heard, so this fills only if the stream stalls).
+  static constexpr std::size_t capacity = 512;
 
-  StepFeed(ToneEngine& engine, std::int64_t now_steps);
-
-  // Program side: takes the engine's steps up to clock step `now_steps`.
+  // Program side. The feed plays nothing until attached; after detach() it
+  // plays what it was handed and touches the engine no more.
+  void attach(ToneEngine& engine, std::int64_t now_steps);
+  void detach() { engine_ = nullptr; }
+  // Takes the engine's steps up to clock step `now_steps`.
   void advance_to(std::int64_t now_steps);
+  // The engine's newest tone has just been queued.
+  void tone_queued(std::int64_t now_steps);
+  // The engine has just been stopped.
+  void tones_stopped();
 
   // Stream side, before each buffer: where the clock is.
   void begin_buffer(std::int64_t now_steps);
   // The step that plays next on the stream.
   StepOutput next_step() override;
-  // Nothing taken is left to play and the engine is stopped.
-  bool idle() const;
+  // Nothing handed over is left to play.
+  bool idle() const { return pending_count_ == 0 && ring_.drained(); }
 
  private:
-  struct Taken {
-    std::int64_t step = 0;
-    StepOutput output;
+  // One tone on the engine's line of steps, or a stop (length 0) at `start`.
+  struct Placed {
+    std::int64_t start = 0;
+    int frequency_hz = 0;
+    int length_steps = 0;
   };
-  void advance_locked(std::int64_t to_step, bool stop_when_accepting);
-  bool idle_locked() const { return count_ == 0 && !engine_.running(); }
+  void advance_engine(std::int64_t to_step, bool stop_when_accepting);
+  void take_handed_over();
+  void cut_at(std::int64_t step);
+  const Placed& pending(std::size_t i) const { return pending_[(pending_first_ + i) % capacity]; }
 
-  ToneEngine& engine_;
-  mutable std::mutex mutex_;
-  // Only the steps in which the loudspeaker is driven; the rest were stopped.
-  std::array<Taken, capacity> taken_{};
-  std::size_t first_ = 0;
-  std::size_t count_ = 0;
-  std::int64_t next_to_take_ = 0;  // clock step
-  std::int64_t next_to_play_ = 0;  // clock step
+  SpscRing<Placed, capacity> ring_;
+  // The stream's position, published for the program: steps before it have
+  // been played (or passed over in silence).
+  std::atomic<std::int64_t> played_{0};
+
+  // Program's thread only.
+  ToneEngine* engine_ = nullptr;
+  std::int64_t next_to_take_ = 0;  // the engine's next step on its line
+  std::int64_t handed_end_ = 0;    // where what was handed over ends
+
+  // Stream's thread only.
+  std::array<Placed, capacity> pending_{};
+  std::size_t pending_first_ = 0;
+  std::size_t pending_count_ = 0;
+  int played_of_first_ = 0;        // steps of the first pending tone already played
+  std::int64_t next_to_play_ = 0;  // on the engine's line
+  bool started_ = false;
 };
 
-// A stream's whole work: steps in, samples out.
+// A stream's whole work: tones in, samples out.
 class TonePlayer {
  public:
   // An idle stream may pause after this long with nothing sounding.
   static constexpr std::int64_t pause_after_samples = 3 * sample_rate_hz;
 
-  void attach(ToneEngine& engine, std::int64_t now_steps) { feed_.emplace(engine, now_steps); }
-  void detach() { feed_.reset(); }
-
   // Program side.
-  void advance_to(std::int64_t now_steps);
-  // Stream side: fills `out` (zeros before attach). True when the stream has
-  // been idle for pause_after_samples; the count starts again after that.
+  void attach(ToneEngine& engine, std::int64_t now_steps) { feed_.attach(engine, now_steps); }
+  void detach() { feed_.detach(); }
+  void advance_to(std::int64_t now_steps) { feed_.advance_to(now_steps); }
+  void tone_queued(std::int64_t now_steps) { feed_.tone_queued(now_steps); }
+  void tones_stopped() { feed_.tones_stopped(); }
+
+  // Stream side: fills `out` (zeros until a tone is handed over). True when
+  // the stream has been idle for pause_after_samples; the count starts again
+  // after that.
   bool render(std::span<std::int16_t> out, std::int64_t now_steps);
-  // Nothing is sounding nor waiting to.
-  bool idle() const;
+  // Nothing is sounding nor waiting to (stream side, or while it is stopped).
+  bool idle() const { return feed_.idle() && synth_.quiet(); }
 
  private:
-  std::optional<StepFeed> feed_;
+  StepFeed feed_;
   ToneSynth synth_;
   std::int64_t idle_samples_ = 0;
 };

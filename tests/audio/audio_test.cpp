@@ -82,7 +82,11 @@ TEST(Audio, TheStreamPlaysPausesClosesWhenIdleAndComesBackForATone) {
     audio.tone_queued();
     EXPECT_FALSE(audio.paused());
     EXPECT_FALSE(audio.closed());
-    EXPECT_TRUE(within(std::chrono::seconds(2), [&] { return !engine.running(); }));
+    // The engine is the program's: it runs on as the program syncs it.
+    EXPECT_TRUE(within(std::chrono::seconds(2), [&] {
+      audio.sync();
+      return !engine.running();
+    }));
   };
 
   play_a_tone();

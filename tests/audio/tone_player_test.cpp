@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/system.hpp"
 #include "console/timing.hpp"
 #include "sound_checks.hpp"
 
@@ -55,8 +59,11 @@ class SimulatedDevice : public ToneOutput, public KeyInput, public Display {
   void idle_for(double seconds) { run_until(clock_.now + cycles_from_seconds(seconds)); }
 
   void attach(ToneEngine& engine) override { player_.attach(engine, now_steps()); }
+  void detach() override { player_.detach(); }
   void sync() override { player_.advance_to(now_steps()); }
+  void tones_stopped() override { player_.tones_stopped(); }
   void tone_queued() override {
+    player_.tone_queued(now_steps());
     if (!paused_) return;
     paused_ = false;
     run_start_ = clock_.now + timing_.resume_delay_cycles;
@@ -180,42 +187,107 @@ TEST(TonePlayer, ATonePlaysAtOnceAndExactlyWhenTheStreamResumes) {
   }
 }
 
+// Elements and gaps of half a tick to 3 ticks, as the keyer sends them,
+// four times over: 800 Hz, then silence, and so on.
+const std::array<float, 8> morse_ticks{1, 1, 3, 1, 0.5f, 1.5f, 3, 3};
+
+// Sends the elements from `console`; their lengths in steps.
+std::vector<std::int64_t> send_morse(Console& console) {
+  std::vector<std::int64_t> lengths;
+  for (int repeat = 0; repeat < 4; ++repeat) {
+    for (std::size_t i = 0; i < morse_ticks.size(); ++i) {
+      console.tone(i % 2 == 0 ? 800 : 0, morse_ticks[i]);
+      lengths.push_back(*tone_length_steps(morse_ticks[i]));
+    }
+  }
+  console.bell();
+  return lengths;
+}
+
+// Every sounding run and every silence lasts exactly its steps.
+void expect_morse(const Samples& s, const std::vector<std::int64_t>& lengths) {
+  const auto grid = grid_of_first_sound(s);
+  std::int64_t step = 0;
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    SCOPED_TRACE("element " + std::to_string(i));
+    const auto from = grid.at(step);
+    const auto to = grid.at(step + lengths[i]);
+    if (i % 2 == 0) {
+      EXPECT_NE(peak(s, from, from + 3), 0);
+      EXPECT_NE(peak(s, to - 3, to), 0);
+      EXPECT_GE(weakest_window(s, from + ToneSynth::rise_samples, to - 100, 61), full_level);
+    } else {
+      EXPECT_TRUE(all_zero(s, from, to));
+    }
+    step += lengths[i];
+  }
+  EXPECT_TRUE(all_zero(s, grid.at(step), static_cast<std::int64_t>(s.size())));
+}
+
 TEST(TonePlayer, MorseAtSpeedKeepsEveryElementsLength) {
-  // Elements and gaps of half a tick to 3 ticks, as the keyer sends them:
-  // every sounding run and every silence lasts exactly its steps.
-  const std::array<float, 8> ticks{1, 1, 3, 1, 0.5f, 1.5f, 3, 3};
   for (const auto& timing : timings) {
     SCOPED_TRACE(timing.name);
     SimulatedDevice device(timing);
     device.idle_for(0.05);
-    std::vector<std::int64_t> lengths;
-    for (int repeat = 0; repeat < 4; ++repeat) {
-      for (std::size_t i = 0; i < ticks.size(); ++i) {
-        device.console().tone(i % 2 == 0 ? 800 : 0, ticks[i]);
-        lengths.push_back(*tone_length_steps(ticks[i]));
-      }
-    }
-    device.console().bell();
+    const auto lengths = send_morse(device.console());
     device.idle_for(0.2);
-
-    const auto& s = device.samples();
-    const auto grid = grid_of_first_sound(s);
-    std::int64_t step = 0;
-    for (std::size_t i = 0; i < lengths.size(); ++i) {
-      SCOPED_TRACE("element " + std::to_string(i));
-      const auto from = grid.at(step);
-      const auto to = grid.at(step + lengths[i]);
-      if (i % 2 == 0) {
-        EXPECT_NE(peak(s, from, from + 3), 0);
-        EXPECT_NE(peak(s, to - 3, to), 0);
-        EXPECT_GE(weakest_window(s, from + ToneSynth::rise_samples, to - 100, 61), full_level);
-      } else {
-        EXPECT_TRUE(all_zero(s, from, to));
-      }
-      step += lengths[i];
-    }
-    EXPECT_TRUE(all_zero(s, grid.at(step), static_cast<std::int64_t>(s.size())));
+    expect_morse(device.samples(), lengths);
   }
+}
+
+// A program that never rests: while it waits on the engine it syncs it over
+// and over, so its side of the feed is busy all the time.
+class BusyProgram : public ToneOutput, public KeyInput, public Display {
+ public:
+  BusyProgram(Clock& clock, TonePlayer& player) : clock_(clock), player_(player) {}
+  void attach(ToneEngine& engine) override { player_.attach(engine, now_steps()); }
+  void detach() override { player_.detach(); }
+  void sync() override { player_.advance_to(now_steps()); }
+  void tone_queued() override { player_.tone_queued(now_steps()); }
+  void tones_stopped() override { player_.tones_stopped(); }
+  void deliver(KeySink&, std::int64_t max_wait_cycles) override {
+    const auto end = clock_.now_cycles() + max_wait_cycles;
+    while (clock_.now_cycles() < end)
+      sync();
+  }
+  void show(const Screen&) override {}
+  void flush(const Screen&) override {}
+  void bell() override {}
+
+ private:
+  std::int64_t now_steps() { return steps_from_cycles(clock_.now_cycles()); }
+  Clock& clock_;
+  TonePlayer& player_;
+};
+
+TEST(TonePlayer, TheStreamLosesNoStepToABusyProgramThread) {
+  // Real threads and time: the stream's thread asks for a buffer every
+  // 5.3 ms, as a device's does, while the program thread sends Morse.
+  SystemClock clock;
+  TonePlayer player;
+  BusyProgram program(clock, player);
+  Samples samples;
+  std::atomic<bool> done{false};
+  std::thread stream([&] {
+    constexpr auto buffer = std::chrono::microseconds(256'000'000 / sample_rate_hz);
+    auto next = std::chrono::steady_clock::now();
+    Samples out(256);
+    while (!done.load()) {
+      player.render(out, steps_from_cycles(clock.now_cycles()));
+      samples.insert(samples.end(), out.begin(), out.end());
+      next += buffer;
+      std::this_thread::sleep_until(next);
+    }
+  });
+  std::vector<std::int64_t> lengths;
+  {
+    Console console({&clock, &program, &program, &program}, DataRoot("."));
+    lengths = send_morse(console);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  done = true;
+  stream.join();
+  expect_morse(samples, lengths);
 }
 
 TEST(TonePlayer, AStopCutsTheToneWithinAFewMilliseconds) {
@@ -258,6 +330,7 @@ TEST(TonePlayer, AsksToPauseAfterThreeQuietSecondsAndNotWhileSounding) {
   EXPECT_GE(quiet, TonePlayer::pause_after_samples);
   EXPECT_LT(quiet, TonePlayer::pause_after_samples + 256);
   engine.enqueue({700, 1165});  // 2 s
+  player.tone_queued(steps_from_cycles(samples * timer_base_hz / sample_rate_hz));
   const auto with_tone = samples_until_pause();
   const auto sounding = step_start_sample(1165);
   EXPECT_GE(with_tone, sounding + TonePlayer::pause_after_samples);
