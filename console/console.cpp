@@ -219,7 +219,12 @@ void Console::bell() {
     const auto now = platform_.clock->now_cycles();
     wait_for_input(steps * cycles_per_step - now % cycles_per_step);
   }
-  platform_.display->bell();
+  if (platform_.tones->sounds_bell()) {
+    engine_.enqueue({bell_hz, *tone_length_steps(bell_ticks)});
+    platform_.tones->tone_queued();
+  } else {
+    platform_.display->bell();
+  }
 }
 
 float Console::random_fraction() {

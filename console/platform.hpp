@@ -74,6 +74,9 @@ class ToneOutput {
   virtual void tone_queued() = 0;
   // The engine has just been stopped at once: what has not played yet is cut.
   virtual void tones_stopped() = 0;
+  // Whether the console bell sounds here, as a beep of the loudspeaker;
+  // otherwise it is the display's bell character.
+  virtual bool sounds_bell() = 0;
 };
 
 }  // namespace radioexamen::console

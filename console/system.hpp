@@ -34,6 +34,7 @@ class ClockedToneOutput : public ToneOutput {
   void sync() override;
   void tone_queued() override {}
   void tones_stopped() override {}
+  bool sounds_bell() override { return false; }
 
  private:
   ToneEngine* engine_ = nullptr;

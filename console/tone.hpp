@@ -18,6 +18,11 @@ inline constexpr int silence_hz = 0;
 inline constexpr int min_tone_hz = 37;
 inline constexpr int max_tone_hz = 32767;
 
+// The console bell on a loudspeaker, as a PC's BIOS sounds the bell
+// character: 896 Hz (the 1193180 Hz base divided by 1331) for 31/64 s.
+inline constexpr int bell_hz = 896;
+inline constexpr float bell_ticks = 31.0f / 64.0f * 18.2f;
+
 struct QueuedTone {
   int frequency_hz = 0;
   int length_steps = 0;

@@ -71,9 +71,10 @@ int run(int argc, char** argv, std::string_view program_name, std::string_view p
   }
   RunResult result;
   {
-    // Opened after the terminal is taken over: nothing the audio libraries
-    // print may reach the screen.
+    // Made after the terminal is taken over: nothing the audio libraries
+    // print (they load with the first tone) may reach the screen.
     audio::Audio sound(clock);
+    sound.end_with_process();
     // The console takes its tone engine back from the sound as it goes.
     Console console(Platform{&clock, ports.input, ports.display, &sound}, std::move(data_root));
     result = program(console);

@@ -19,8 +19,8 @@ bool window_wanted(bool has_display, bool on_terminal);
 // Answers the command line (`argc` and `argv` as main() has them: --help,
 // --version, --data DIR, --window, --terminal; options.hpp),
 // picks the data root for `program_directory` (TEORIA, TRANSMIS), takes over
-// the terminal or opens the window, opens the audio device if there is one,
-// runs `program` and gives the terminal back on every way out. Returns the
+// the terminal or opens the window, runs `program` (with sound from its first
+// tone on, if there is a device) and gives the terminal back on every way out. Returns the
 // process exit status: 0, 1 when the program could not start or ended by a
 // run-time error (told on stderr once the terminal is back), 2 for a refused
 // command line.

@@ -1,6 +1,7 @@
 #include "console/audio/audio.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cerrno>
 #include <ctime>
@@ -11,6 +12,42 @@
 namespace radioexamen::console::audio {
 
 namespace {
+
+// The few SDL functions used, from the library loaded at run time.
+struct SdlApi {
+  decltype(&SDL_SetHint) set_hint;
+  decltype(&SDL_LogSetOutputFunction) log_set_output_function;
+  decltype(&SDL_InitSubSystem) init_subsystem;
+  decltype(&SDL_QuitSubSystem) quit_subsystem;
+  decltype(&SDL_OpenAudioDevice) open_audio_device;
+  decltype(&SDL_PauseAudioDevice) pause_audio_device;
+  decltype(&SDL_CloseAudioDevice) close_audio_device;
+};
+
+template <typename F>
+bool bind(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Loaded once, on first use, and kept for the rest of the process (the
+// callback lives as long as SDL may call it); nullptr without the library.
+const SdlApi* sdl() {
+  static const SdlApi* const api = []() -> const SdlApi* {
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    static SdlApi loaded{};
+    const bool bound = bind(library, "SDL_SetHint", loaded.set_hint) &&
+                       bind(library, "SDL_LogSetOutputFunction", loaded.log_set_output_function) &&
+                       bind(library, "SDL_InitSubSystem", loaded.init_subsystem) &&
+                       bind(library, "SDL_QuitSubSystem", loaded.quit_subsystem) &&
+                       bind(library, "SDL_OpenAudioDevice", loaded.open_audio_device) &&
+                       bind(library, "SDL_PauseAudioDevice", loaded.pause_audio_device) &&
+                       bind(library, "SDL_CloseAudioDevice", loaded.close_audio_device);
+    return bound ? &loaded : nullptr;
+  }();
+  return api;
+}
 
 void discard_log(void*, int, SDL_LogPriority, const char*) {}
 
@@ -35,51 +72,23 @@ void wait_on(sem_t& semaphore, std::optional<std::chrono::steady_clock::time_poi
 
 Audio::Audio(Clock& clock, std::chrono::milliseconds close_after)
     : clock_(clock), clocked_(clock), close_after_(close_after) {
-  sem_init(&wake_closer_, 0, 0);
-  // SDL would otherwise catch SIGINT and SIGTERM, which the terminal front
-  // end handles, and may log on the terminal the screen is using.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "radioexamen");
-  SDL_LogSetOutputFunction(discard_log, nullptr);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  sdl_started_ = true;
-  {
-    std::lock_guard lock(mutex_);
-    has_device_ = open_device();
-  }
-  if (has_device_) closer_ = std::thread([this] { close_when_idle(); });
+  sem_init(&wake_keeper_, 0, 0);
 }
 
 Audio::~Audio() {
-  if (closer_.joinable()) {
+  if (keeper_.joinable()) {
     {
       std::lock_guard lock(mutex_);
       quitting_ = true;
     }
-    sem_post(&wake_closer_);
-    closer_.join();
+    sem_post(&wake_keeper_);
+    keeper_.join();
   }
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (sdl_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  sem_destroy(&wake_closer_);
-}
-
-bool Audio::open_device() {
-  SDL_AudioSpec wanted{};
-  wanted.freq = sample_rate_hz;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 1;
-  wanted.samples = buffer_samples;
-  wanted.callback = &Audio::callback;
-  wanted.userdata = this;
-  // No changes allowed: SDL converts to whatever the device takes.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (device_ == 0) return false;
-  // The device opens paused; it plays (silence, until a tone is handed
-  // over) until it has been quiet for a while.
-  SDL_PauseAudioDevice(device_, 0);
-  stream_ = Stream::playing;
-  return true;
+  if (state_ == State::playing || state_ == State::paused) {
+    sdl()->close_audio_device(device_);
+    if (!end_with_process_) sdl()->quit_subsystem(SDL_INIT_AUDIO);
+  }
+  sem_destroy(&wake_keeper_);
 }
 
 std::int64_t Audio::now_steps() {
@@ -88,10 +97,7 @@ std::int64_t Audio::now_steps() {
 
 void Audio::attach(ToneEngine& engine) {
   engine_ = &engine;
-  if (has_device_)
-    player_.attach(engine, now_steps());
-  else
-    clocked_.attach(engine);
+  player_.attach(engine, now_steps());
 }
 
 void Audio::detach() {
@@ -102,48 +108,73 @@ void Audio::detach() {
   clocked_.detach();
 }
 
+bool Audio::silent() {
+  if (on_clock_) return true;
+  if (!unavailable_.load(std::memory_order_acquire)) return false;
+  // No device after all: on from the clock, silently.
+  on_clock_ = true;
+  player_.detach();
+  if (engine_) clocked_.attach(*engine_);
+  return true;
+}
+
 void Audio::sync() {
-  if (has_device_)
-    player_.advance_to(now_steps());
-  else
+  if (silent())
     clocked_.sync();
+  else
+    player_.advance_to(now_steps());
+}
+
+void Audio::start_locked() {
+  state_ = State::starting;
+  if (!keeper_.joinable()) keeper_ = std::thread([this] { keep(); });
+  sem_post(&wake_keeper_);
 }
 
 void Audio::tone_queued() {
-  if (!has_device_) return;
-  // Handed over first: a stream that pauses meanwhile sees it (below).
+  if (silent()) return;
+  // Handed over first: a stream that pauses meanwhile sees it (keep()).
   player_.tone_queued(now_steps());
   std::lock_guard lock(mutex_);
-  switch (stream_) {
-    case Stream::playing:
+  switch (state_) {
+    case State::down:
+    case State::stopping:  // the keeper brings it up again when done
+      start_locked();
       break;
-    case Stream::paused:
-      SDL_PauseAudioDevice(device_, 0);
-      stream_ = Stream::playing;
+    case State::paused:
+      sdl()->pause_audio_device(device_, 0);
+      state_ = State::playing;
       break;
-    case Stream::closed:
-      if (!open_device()) {
-        // The device has gone: on from the clock, silently.
-        has_device_ = false;
-        player_.detach();
-        if (engine_) clocked_.attach(*engine_);
-      }
+    case State::starting:
+    case State::playing:
+    case State::unavailable:
       break;
   }
 }
 
 void Audio::tones_stopped() {
-  if (has_device_) player_.tones_stopped();
+  if (!silent()) player_.tones_stopped();
+}
+
+bool Audio::sounds_bell() {
+  return has_device();
+}
+
+bool Audio::has_device() {
+  std::unique_lock lock(mutex_);
+  if (state_ == State::down || state_ == State::stopping) start_locked();
+  settled_.wait(lock, [this] { return state_ != State::starting; });
+  return state_ != State::unavailable;
 }
 
 bool Audio::paused() const {
   std::lock_guard lock(mutex_);
-  return stream_ == Stream::paused;
+  return state_ == State::paused;
 }
 
-bool Audio::closed() const {
+bool Audio::down() const {
   std::lock_guard lock(mutex_);
-  return has_device_ && stream_ == Stream::closed;
+  return state_ == State::down;
 }
 
 void Audio::callback(void* self, std::uint8_t* stream, int length_bytes) {
@@ -152,44 +183,94 @@ void Audio::callback(void* self, std::uint8_t* stream, int length_bytes) {
   auto& audio = *static_cast<Audio*>(self);
   const auto out =
       std::span(samples, static_cast<std::size_t>(length_bytes) / sizeof(std::int16_t));
-  // No lock, no SDL call: the closer pauses the stream.
+  // No lock, no SDL call: the keeper pauses the stream.
   if (audio.player_.render(out, audio.now_steps())) {
     audio.idle_reports_.fetch_add(1, std::memory_order_release);
-    sem_post(&audio.wake_closer_);
+    sem_post(&audio.wake_keeper_);
   }
 }
 
-void Audio::close_when_idle() {
-  std::uint32_t seen = 0;
+bool Audio::bring_up() {
+  const SdlApi* api = sdl();
+  if (api == nullptr) return false;
+  // SDL would otherwise catch SIGINT and SIGTERM, which the terminal front
+  // end handles, and may log on the terminal the screen is using.
+  api->set_hint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  api->set_hint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "radioexamen");
+  api->log_set_output_function(discard_log, nullptr);
+  if (api->init_subsystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec wanted{};
+  wanted.freq = sample_rate_hz;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = buffer_samples;
+  wanted.callback = &Audio::callback;
+  wanted.userdata = this;
+  // No changes allowed: SDL converts to whatever the device takes. The
+  // device opens paused.
+  device_ = api->open_audio_device(nullptr, 0, &wanted, nullptr, 0);
+  if (device_ == 0) {
+    api->quit_subsystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+void Audio::take_down() {
+  sdl()->close_audio_device(device_);
+  device_ = 0;
+  sdl()->quit_subsystem(SDL_INIT_AUDIO);
+}
+
+void Audio::keep() {
+  std::uint32_t seen = idle_reports_.load();
   std::unique_lock lock(mutex_);
-  for (;;) {
-    std::optional<std::chrono::steady_clock::time_point> deadline;
-    if (stream_ == Stream::paused) deadline = paused_at_ + close_after_;
-    lock.unlock();
-    wait_on(wake_closer_, deadline);
-    lock.lock();
-    if (quitting_) return;
+  while (!quitting_) {
+    if (state_ == State::starting) {
+      lock.unlock();
+      const bool up = bring_up();
+      lock.lock();
+      if (up) {
+        // Plays silence until the tones handed over meanwhile come up.
+        sdl()->pause_audio_device(device_, 0);
+        state_ = State::playing;
+      } else {
+        state_ = State::unavailable;
+        unavailable_ = true;
+      }
+      settled_.notify_all();
+      continue;
+    }
     const auto reports = idle_reports_.load(std::memory_order_acquire);
-    if (reports != seen && stream_ == Stream::playing) {
+    if (reports != seen && state_ == State::playing) {
       // Paused, the callback is not running (SDL waits for it to return)
       // and will not run until resumed. A tone handed over before the pause
       // is seen here; one handed over after it finds the stream paused and
       // resumes it, as it waits for this lock.
-      SDL_PauseAudioDevice(device_, 1);
+      sdl()->pause_audio_device(device_, 1);
       if (player_.idle()) {
-        stream_ = Stream::paused;
+        state_ = State::paused;
         paused_at_ = std::chrono::steady_clock::now();
       } else {
-        SDL_PauseAudioDevice(device_, 0);
+        sdl()->pause_audio_device(device_, 0);
       }
     }
     seen = reports;
-    if (stream_ == Stream::paused &&
-        std::chrono::steady_clock::now() >= paused_at_ + close_after_) {
-      SDL_CloseAudioDevice(device_);
-      device_ = 0;
-      stream_ = Stream::closed;
+    if (state_ == State::paused && std::chrono::steady_clock::now() >= paused_at_ + close_after_) {
+      // SDL's hardware thread takes up to a tenth of a second to stop: the
+      // program goes on meanwhile, and a tone it queues brings SDL up again.
+      state_ = State::stopping;
+      lock.unlock();
+      take_down();
+      lock.lock();
+      if (state_ == State::stopping) state_ = State::down;
+      continue;
     }
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (state_ == State::paused) deadline = paused_at_ + close_after_;
+    lock.unlock();
+    wait_on(wake_keeper_, deadline);
+    lock.lock();
   }
 }
 

@@ -7,26 +7,31 @@
 // Threads: the program's thread owns the engine and hands its tones to the
 // stream (tone_player.hpp); SDL's stream thread runs the callback, which
 // takes no lock, makes no SDL call and only reports that it has gone idle;
-// a closer thread of ours pauses and closes the device.
+// a thread of ours, the keeper, brings SDL up and down, and pauses and
+// closes the device.
 //
-// Idle: after 3 s in which nothing sounded the stream pauses, and the next
-// tone resumes it at once. A paused SDL stream still wakes once a buffer to
-// write silence to the device, so after a longer quiet the device is closed
-// as well (no wake-ups at all), and opened again for the next tone, which
-// then starts a few milliseconds later than it would have.
+// SDL costs nothing until it is needed: it is loaded (dlopen) and its audio
+// started behind the program, on the keeper, when the first tone is queued
+// or the bell rings, and the tones queued meanwhile play as soon as the
+// device is open (late, never short). Idle, it costs nothing again:
 //
-//   playing --3 s quiet--> paused --close_after more--> closed
+//   playing --3 s quiet--> paused --close_after more--> down
 //      ^                     |                            |
-//      +------- tone --------+----------- tone -----------+
+//      +------- tone --------+------- tone (SDL up) ------+
+//
+// A paused SDL stream still wakes once a buffer, and SDL's audio keeps a
+// thread of its own that rescans the hardware ten times a second, so once
+// down the device is closed and SDL's audio shut down altogether.
 //
 // SDL is kept quiet (no log output, no signal handlers of its own). The
-// clock is read on the stream's thread and the closer's as well as the
+// clock is read on the stream's thread and the keeper's as well as the
 // program's.
 
 #include <semaphore.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -41,55 +46,67 @@ namespace radioexamen::console::audio {
 class Audio final : public ToneOutput {
  public:
   static constexpr int buffer_samples = 256;
-  static constexpr std::chrono::milliseconds default_close_after{10'000};
+  static constexpr std::chrono::milliseconds default_close_after{5'000};
 
-  // Opens the default device if it can; never throws for a missing one.
+  // Loads nothing yet; never throws for a missing library or device.
   explicit Audio(Clock& clock, std::chrono::milliseconds close_after = default_close_after);
+  // Closes the device. SDL's audio is shut down too, unless end_with_process()
+  // was called: its hardware thread sleeps up to a tenth of a second and is
+  // not worth waiting for when the process ends anyway.
   ~Audio() override;
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
+  void end_with_process() { end_with_process_ = true; }
 
   void attach(ToneEngine& engine) override;
   void detach() override;
   // With a device: takes the engine's steps up to the present (the stream
   // plays them a few milliseconds later). Without: ClockedToneOutput.
   void sync() override;
-  // Hands the tone to the stream; resumes a paused stream, or opens the
-  // device again.
+  // Hands the tone to the stream; resumes a paused stream, or has the
+  // keeper bring SDL up.
   void tone_queued() override;
   void tones_stopped() override;
+  // Whether a device plays: has_device().
+  bool sounds_bell() override;
 
-  // A device opened at start (and may be closed for being idle).
-  bool has_device() const { return has_device_; }
-  // For being idle: the stream is paused; the device is closed.
+  // Whether a device plays; brings SDL up to find out if it is down, and
+  // waits while it comes up.
+  bool has_device();
+  // For being idle: the stream is paused; SDL's audio is down.
   bool paused() const;
-  bool closed() const;
+  bool down() const;
 
  private:
-  enum class Stream { playing, paused, closed };
+  enum class State { down, starting, playing, paused, stopping, unavailable };
   static void callback(void* self, std::uint8_t* stream, int length_bytes);
-  bool open_device();  // with mutex_ held
-  void close_when_idle();
+  void keep();
+  bool bring_up();   // on the keeper, without mutex_
+  void take_down();  // on the keeper, without mutex_
+  void start_locked();
+  bool silent();  // program's thread: no device; the engine runs from clocked_
   std::int64_t now_steps();
 
   Clock& clock_;
   ClockedToneOutput clocked_;
   const std::chrono::milliseconds close_after_;
-  bool sdl_started_ = false;
-  bool has_device_ = false;  // else the engine runs from clocked_
   ToneEngine* engine_ = nullptr;
+  bool on_clock_ = false;  // program's thread: clocked_ has the engine
+  bool end_with_process_ = false;
   TonePlayer player_;  // its stream side is the callback's alone
 
   // The callback's only word to the other threads: it has gone idle.
   std::atomic<std::uint32_t> idle_reports_{0};
-  sem_t wake_closer_{};  // posted by the callback (never blocks) and the program
+  sem_t wake_keeper_{};  // posted by the callback (never blocks) and the program
+  std::atomic<bool> unavailable_{false};
 
-  mutable std::mutex mutex_;  // the device and the stream's state
-  std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 while closed
-  Stream stream_ = Stream::closed;
+  mutable std::mutex mutex_;         // the state and the device
+  std::condition_variable settled_;  // the state has left `starting`
+  State state_ = State::down;
+  std::uint32_t device_ = 0;  // SDL_AudioDeviceID while playing or paused
   std::chrono::steady_clock::time_point paused_at_;
   bool quitting_ = false;
-  std::thread closer_;
+  std::thread keeper_;
 };
 
 }  // namespace radioexamen::console::audio

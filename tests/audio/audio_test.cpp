@@ -2,13 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "console/console.hpp"
 #include "console/timing.hpp"
+#include "sound_checks.hpp"
+
+// SDL 2.26 keeps its error text in thread-local data that it never frees
+// for threads it did not make, such as the one that brings it up here.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libSDL2";
+}
 
 namespace radioexamen::console::audio {
 namespace {
@@ -70,7 +81,7 @@ bool within(std::chrono::seconds limit, const auto& done) {
   return true;
 }
 
-TEST(Audio, TheStreamPlaysPausesClosesWhenIdleAndComesBackForATone) {
+TEST(Audio, TheStreamPlaysPausesGoesDownWhenIdleAndComesBackForATone) {
   ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
   SystemClock clock;
   Audio audio(clock, std::chrono::milliseconds(100));
@@ -81,7 +92,7 @@ TEST(Audio, TheStreamPlaysPausesClosesWhenIdleAndComesBackForATone) {
     engine.enqueue({700, 30});
     audio.tone_queued();
     EXPECT_FALSE(audio.paused());
-    EXPECT_FALSE(audio.closed());
+    EXPECT_FALSE(audio.down());
     // The engine is the program's: it runs on as the program syncs it.
     EXPECT_TRUE(within(std::chrono::seconds(2), [&] {
       audio.sync();
@@ -92,9 +103,76 @@ TEST(Audio, TheStreamPlaysPausesClosesWhenIdleAndComesBackForATone) {
   play_a_tone();
   EXPECT_TRUE(within(std::chrono::seconds(5), [&] { return audio.paused(); }));
   play_a_tone();  // resumes
-  EXPECT_TRUE(within(std::chrono::seconds(5), [&] { return audio.closed(); }));
-  play_a_tone();   // opens the device again
+  EXPECT_TRUE(within(std::chrono::seconds(5), [&] { return audio.down(); }));
+  play_a_tone();   // brings SDL up again
   audio.detach();  // the engine goes first
+}
+
+// A console on the audio front end, with a display that counts its bells.
+class BellCounter : public KeyInput, public Display {
+ public:
+  void deliver(KeySink&, std::int64_t max_wait_cycles) override {
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        std::max<std::int64_t>(max_wait_cycles, 0) * 1'000'000 / timer_base_hz));
+  }
+  void show(const Screen&) override {}
+  void flush(const Screen&) override {}
+  void bell() override { ++bells; }
+  int bells = 0;
+};
+
+TEST(Audio, WithADeviceTheBellIsABeepOfTheLoudspeaker) {
+  const std::string file = ::testing::TempDir() + "bell.raw";
+  std::remove(file.c_str());
+  ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnvironment output("SDL_DISKAUDIOFILE", file.c_str());
+  SystemClock clock;
+  BellCounter display;
+  {
+    Audio audio(clock);
+    Console console({&clock, &display, &display, &audio}, DataRoot("."));
+    if (!audio.has_device()) GTEST_SKIP() << "this SDL has no disk audio driver";
+    console.tone(700, 2);
+    console.bell();  // after the tone, which the next tone() waits for
+    console.tone(0, 1);
+    console.tone(0, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(display.bells, 0);
+  // The disk device writes the stream as it plays it: 48 kHz mono 16-bit.
+  std::ifstream in(file, std::ios::binary);
+  testing::Samples s;
+  for (std::int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);)
+    s.push_back(v);
+  const auto first = std::find_if(s.begin(), s.end(), [](std::int16_t v) { return v != 0; });
+  ASSERT_NE(first, s.end());
+  const auto start = first - s.begin();
+  // 2 ticks of 700 Hz (66 steps), then the beep once the tone has ended.
+  const auto tone_end = start + step_start_sample(66);
+  const auto beep_samples = step_start_sample(*tone_length_steps(bell_ticks));
+  const auto after_tone =
+      std::find_if(s.begin() + tone_end + 1, s.end(), [](std::int16_t v) { return v != 0; });
+  ASSERT_NE(after_tone, s.end());
+  const auto beep = after_tone - s.begin();
+  // As soon as the program has seen the tone end (it may wake late).
+  EXPECT_LT(beep - tone_end, sample_rate_hz / 10);
+  ASSERT_GE(static_cast<std::int64_t>(s.size()), beep + beep_samples);
+  EXPECT_GT(testing::amplitude_at(s, start + 480, 2400, 700), 4000);
+  EXPECT_GT(testing::amplitude_at(s, beep + 480, beep_samples - 960, bell_hz), 4000);
+  EXPECT_LT(testing::amplitude_at(s, beep + 480, beep_samples - 960, 700), 500);
+  EXPECT_NE(testing::peak(s, beep + beep_samples - 100, beep + beep_samples), 0);
+  EXPECT_TRUE(testing::all_zero(s, beep + beep_samples + 1, static_cast<std::int64_t>(s.size())));
+  std::remove(file.c_str());
+}
+
+TEST(Audio, WithoutADeviceTheBellIsTheDisplays) {
+  ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
+  SystemClock clock;
+  BellCounter display;
+  Audio audio(clock);
+  Console console({&clock, &display, &display, &audio}, DataRoot("."));
+  console.bell();
+  EXPECT_EQ(display.bells, 1);
 }
 
 }  // namespace

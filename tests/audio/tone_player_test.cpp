@@ -62,6 +62,7 @@ class SimulatedDevice : public ToneOutput, public KeyInput, public Display {
   void detach() override { player_.detach(); }
   void sync() override { player_.advance_to(now_steps()); }
   void tones_stopped() override { player_.tones_stopped(); }
+  bool sounds_bell() override { return false; }
   void tone_queued() override {
     player_.tone_queued(now_steps());
     if (!paused_) return;
@@ -245,6 +246,7 @@ class BusyProgram : public ToneOutput, public KeyInput, public Display {
   void sync() override { player_.advance_to(now_steps()); }
   void tone_queued() override { player_.tone_queued(now_steps()); }
   void tones_stopped() override { player_.tones_stopped(); }
+  bool sounds_bell() override { return false; }
   void deliver(KeySink&, std::int64_t max_wait_cycles) override {
     const auto end = clock_.now_cycles() + max_wait_cycles;
     while (clock_.now_cycles() < end)
