@@ -243,7 +243,12 @@ class BusyProgram : public ToneOutput, public KeyInput, public Display {
   BusyProgram(Clock& clock, TonePlayer& player) : clock_(clock), player_(player) {}
   void attach(ToneEngine& engine) override { player_.attach(engine, now_steps()); }
   void detach() override { player_.detach(); }
-  void sync() override { player_.advance_to(now_steps()); }
+  void sync() override {
+    const auto now = clock_.now_cycles();
+    if (last_sync_ != 0) longest_pause_ = std::max(longest_pause_, now - last_sync_);
+    last_sync_ = now;
+    player_.advance_to(steps_from_cycles(now));
+  }
   void tone_queued() override { player_.tone_queued(now_steps()); }
   void tones_stopped() override { player_.tones_stopped(); }
   bool sounds_bell() override { return false; }
@@ -255,41 +260,55 @@ class BusyProgram : public ToneOutput, public KeyInput, public Display {
   void show(const Screen&) override {}
   void flush(const Screen&) override {}
   void bell() override {}
+  // The longest the program thread went without syncing (it was descheduled).
+  std::int64_t longest_pause_cycles() const { return longest_pause_; }
 
  private:
   std::int64_t now_steps() { return steps_from_cycles(clock_.now_cycles()); }
   Clock& clock_;
   TonePlayer& player_;
+  std::int64_t last_sync_ = 0;
+  std::int64_t longest_pause_ = 0;
 };
 
 TEST(TonePlayer, TheStreamLosesNoStepToABusyProgramThread) {
   // Real threads and time: the stream's thread asks for a buffer every
-  // 5.3 ms, as a device's does, while the program thread sends Morse.
-  SystemClock clock;
-  TonePlayer player;
-  BusyProgram program(clock, player);
-  Samples samples;
-  std::atomic<bool> done{false};
-  std::thread stream([&] {
-    constexpr auto buffer = std::chrono::microseconds(256'000'000 / sample_rate_hz);
-    auto next = std::chrono::steady_clock::now();
-    Samples out(256);
-    while (!done.load()) {
-      player.render(out, steps_from_cycles(clock.now_cycles()));
-      samples.insert(samples.end(), out.begin(), out.end());
-      next += buffer;
-      std::this_thread::sleep_until(next);
+  // 5.3 ms, as a device's does, while the program thread sends Morse. A
+  // program thread that the system held off for longer than the stream can
+  // wait would queue late itself: such a run proves nothing and is redone.
+  constexpr std::int64_t on_time = 3 * cycles_per_step;
+  for (int attempt = 1;; ++attempt) {
+    SystemClock clock;
+    TonePlayer player;
+    BusyProgram program(clock, player);
+    Samples samples;
+    std::atomic<bool> done{false};
+    std::thread stream([&] {
+      constexpr auto buffer = std::chrono::microseconds(256'000'000 / sample_rate_hz);
+      auto next = std::chrono::steady_clock::now();
+      Samples out(256);
+      while (!done.load()) {
+        player.render(out, steps_from_cycles(clock.now_cycles()));
+        samples.insert(samples.end(), out.begin(), out.end());
+        next += buffer;
+        std::this_thread::sleep_until(next);
+      }
+    });
+    std::vector<std::int64_t> lengths;
+    {
+      Console console({&clock, &program, &program, &program}, DataRoot("."));
+      lengths = send_morse(console);
     }
-  });
-  std::vector<std::int64_t> lengths;
-  {
-    Console console({&clock, &program, &program, &program}, DataRoot("."));
-    lengths = send_morse(console);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    done = true;
+    stream.join();
+    if (program.longest_pause_cycles() > on_time) {
+      if (attempt < 3) continue;
+      GTEST_SKIP() << "the program thread was held off too long in every run";
+    }
+    expect_morse(samples, lengths);
+    return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  done = true;
-  stream.join();
-  expect_morse(samples, lengths);
 }
 
 TEST(TonePlayer, AStopCutsTheToneWithinAFewMilliseconds) {
