@@ -134,20 +134,57 @@ std::string Console::clock_text() {
 
 Key Console::poll_key() {
   service_point();
-  // An idle poll waits for input up to the next clock tick, so that polling
-  // loops do not spin; a key wakes it at once.
-  if (!keyboard_.has_key()) {
-    const auto now = platform_.clock->now_cycles();
-    wait_for_input(cycles_per_tick - now % cycles_per_tick);
-  }
+  // An idle poll waits, so that polling loops do not spin; a key wakes it
+  // at once, and a handler that is due runs at the next step instead.
+  const bool handler_due = !handling_error_ && keyboard_.due_trap() != 0;
+  if (!keyboard_.has_key() && !handler_due) wait_for_input(idle_poll_cycles());
+  ticks_read_ = false;
   return keyboard_.take();
+}
+
+bool Console::pass_was_steady() {
+  PassMark& mark = pass_mark_;
+  bool steady = mark.set && screen_.mode == mark.screen.mode &&
+                screen_.foreground == mark.screen.foreground &&
+                screen_.background == mark.screen.background &&
+                screen_.border == mark.screen.border && screen_.memory == mark.screen.memory;
+  const Cursor& a = screen_.cursor;
+  const Cursor& b = mark.screen.cursor;
+  steady = steady && a.row == b.row && a.column == b.column && a.visible == b.visible &&
+           a.first_line == b.first_line && a.last_line == b.last_line;
+  for (int n = 1; n <= trap_count; ++n) {
+    const Trap& t = keyboard_.trap(n);
+    const auto i = static_cast<std::size_t>(n - 1);
+    steady = steady && t.state == mark.trap_states[i] && t.pending == mark.trap_pending[i];
+    mark.trap_states[i] = t.state;
+    mark.trap_pending[i] = t.pending;
+  }
+  if (!steady) {
+    mark.screen = screen_;
+    mark.set = true;
+  }
+  return steady;
+}
+
+std::int64_t Console::idle_poll_cycles() {
+  // A polling loop spins as on a PC, a pass per clock tick, while its passes
+  // change something (the first ones arm its traps, draw its screen). Once a
+  // pass has changed nothing, only a key or the clock can: the time read in
+  // ticks changes at the next tick, the time of day that the clock text
+  // shows at its next whole second, and the poll sleeps until then.
+  const auto now = platform_.clock->now_cycles();
+  if (!pass_was_steady() || ticks_read_) return cycles_per_tick - now % cycles_per_tick;
+  const double time_of_day = platform_.clock->seconds_since_midnight();
+  const double to_next_second = std::floor(time_of_day) + 1 - time_of_day;
+  // Half a millisecond late rather than early, so that the second has turned.
+  return cycles_from_seconds(to_next_second + 0.0005) + 1;
 }
 
 Key Console::wait_key() {
   service_point();
   // Trapped keys never end the wait, and no handler runs during it.
   while (!keyboard_.has_key())
-    wait_for_input(cycles_per_tick);
+    wait_for_input(60 * timer_base_hz);
   return keyboard_.take();
 }
 
@@ -239,6 +276,7 @@ void Console::seed_random(float value) {
 
 float Console::seconds_since_midnight() {
   service_point();
+  ticks_read_ = true;
   // Advances in clock ticks, as the BIOS tick count since midnight does.
   const double seconds = platform_.clock->seconds_since_midnight();
   const auto ticks = static_cast<std::int64_t>(

@@ -101,6 +101,11 @@ class Console : private KeySink {
 
  private:
   void press(const KeyPress& press) override { keyboard_.press(press); }
+  bool takes_now(const KeyPress& press) const override { return !keyboard_.would_drop(press); }
+  std::int64_t idle_poll_cycles();
+  // Whether the program's pass since its last idle poll left the screen,
+  // the colours and the traps as they were then; marks them for the next.
+  bool pass_was_steady();
   void service_point();
   void deliver(std::int64_t max_wait_cycles);
   void wait_for_input(std::int64_t max_wait_cycles);
@@ -123,6 +128,14 @@ class Console : private KeySink {
   bool error_handler_installed_ = false;
   int error_number_ = 0;
   bool handling_error_ = false;
+  // The program has read the time in ticks since its last poll.
+  bool ticks_read_ = false;
+  struct PassMark {
+    bool set = false;
+    Screen screen;
+    std::array<TrapState, trap_count> trap_states{};
+    std::array<bool, trap_count> trap_pending{};
+  } pass_mark_;
 };
 
 }  // namespace radioexamen::console

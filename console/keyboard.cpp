@@ -69,6 +69,13 @@ void Keyboard::trap_hold(int n) { slot(n).state = TrapState::held; }
 
 void Keyboard::set_trap_handler(int n, TrapHandler handler) { slot(n).handler = std::move(handler); }
 
+bool Keyboard::would_drop(const KeyPress& press) const {
+  const int n = trap_for_press(press);
+  if (n == 0) return false;
+  const Trap& t = traps_[n - 1];
+  return t.state != TrapState::off && t.pending;
+}
+
 int Keyboard::due_trap() const {
   for (int n = 1; n <= trap_count; ++n) {
     const Trap& t = traps_[n - 1];

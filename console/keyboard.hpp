@@ -138,6 +138,8 @@ class Keyboard {
   void set_trap_handler(int n, TrapHandler handler);
   const Trap& trap(int n) const { return traps_.at(n - 1); }
 
+  // A press of a trap that already remembers one: it would change nothing.
+  bool would_drop(const KeyPress& press) const;
   // The lowest-numbered trap with a due press, or 0.
   int due_trap() const;
   // Takes the press of a due trap: clears pending, puts it in HELD.

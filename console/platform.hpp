@@ -32,15 +32,23 @@ class KeySink {
  public:
   virtual ~KeySink() = default;
   virtual void press(const KeyPress& press) = 0;
+  // Whether a press delivered now would count: not so for a press of a
+  // trapped key whose trap already remembers one. A front end that has read
+  // several presses at once (a paste, a burst from a slow link) delivers one
+  // per service point, as a PC's keyboard hands over one key at a time, and
+  // keeps back such a press for a later one.
+  virtual bool takes_now(const KeyPress& press) const = 0;
 };
 
 // Delivers key presses.
 class KeyInput {
  public:
   virtual ~KeyInput() = default;
-  // Delivers every press that has arrived. When none has and `max_wait_cycles`
-  // is positive, waits up to that long for one (a press wakes it at once).
-  // May throw ProgramEnd (Ctrl+C, a hang-up).
+  // Delivers a press that has arrived (a front end may deliver one per call).
+  // When none has and `max_wait_cycles` is positive, waits up to that long
+  // for one (a press wakes it at once). With no wait it returns at once,
+  // and need not look at the input device every time. May throw ProgramEnd
+  // (Ctrl+C, a hang-up).
   virtual void deliver(KeySink& sink, std::int64_t max_wait_cycles) = 0;
 };
 

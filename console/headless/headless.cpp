@@ -154,6 +154,8 @@ HeadlessConsole& HeadlessConsole::draw(float fraction) {
 
 HeadlessConsole& HeadlessConsole::fail(int error_number) {
   display_.fail_at(script_time_, error_number);
+  // A program waiting then wakes to reach its next operation.
+  keys_.snapshot_at(script_time_, [] {});
   return *this;
 }
 

@@ -29,6 +29,8 @@ namespace {
 
 // At most 30 frames a second at the service points; flush draws at once.
 constexpr std::int64_t min_frame_cycles = timer_base_hz / 30;
+// A program that has not waited for this long still gets its keys.
+constexpr std::int64_t busy_input_check_cycles = timer_base_hz / 20;
 // A lone Esc arrives after this long (the rest of a sequence comes sooner).
 constexpr int escape_delay_ms = 25;
 // DECSCUSR 3: a blinking underline, the PC's cursor.
@@ -176,6 +178,9 @@ Terminal::Terminal(Clock& clock) : clock_(clock) {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   nodelay(stdscr, TRUE);
+  // No check for typed-ahead input between rows of an update: it costs a
+  // poll and a write of its own per row, so a frame goes out in one write.
+  typeahead(-1);
   set_escdelay(escape_delay_ms);
   if (has_colors()) {
     start_color();
@@ -435,8 +440,9 @@ void Terminal::remove_image() {
   image_shown_ = false;
 }
 
-int Terminal::read_keys(KeySink& sink) {
-  int delivered = 0;
+void Terminal::read_keys() {
+  last_input_check_ = clock_.now_cycles();
+  bool first = true;
   for (;;) {
     wint_t value = 0;
     const int status = wget_wch(stdscr, &value);
@@ -444,8 +450,13 @@ int Terminal::read_keys(KeySink& sink) {
     const DecodedKey key = decode_key(status == KEY_CODE_YES, static_cast<std::uint32_t>(value));
     switch (key.kind) {
       case DecodedKey::Kind::press:
-        sink.press(key.press);
-        ++delivered;
+        if (first) {
+          // A press kept back because its trap remembered one already is
+          // dropped once more input comes, as a held key's repeats would be.
+          std::erase_if(read_, [](const ReadPress& p) { return p.kept_back; });
+          first = false;
+        }
+        read_.push_back({key.press, false});
         break;
       case DecodedKey::Kind::interrupt:
         end_requested = 1;
@@ -458,13 +469,36 @@ int Terminal::read_keys(KeySink& sink) {
         break;
     }
   }
-  return delivered;
+}
+
+bool Terminal::hand_over(KeySink& sink) {
+  for (auto it = read_.begin(); it != read_.end(); ++it) {
+    if (!sink.takes_now(it->press)) {
+      it->kept_back = true;
+      continue;
+    }
+    const KeyPress press = it->press;
+    read_.erase(it);
+    sink.press(press);
+    return true;
+  }
+  return false;
 }
 
 void Terminal::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
   end_if_asked();
   if (!active_) return;
-  if (read_keys(sink) > 0 || max_wait_cycles <= 0) return;
+  // One press per service point.
+  if (hand_over(sink)) return;
+  if (max_wait_cycles <= 0) {
+    // A program busy between waits still gets its keys, from a look at the
+    // input now and then rather than at every console call.
+    if (clock_.now_cycles() - last_input_check_ >= busy_input_check_cycles) {
+      read_keys();
+      hand_over(sink);
+    }
+    return;
+  }
 
   const std::int64_t deadline = clock_.now_cycles() + max_wait_cycles;
   for (;;) {
@@ -488,7 +522,11 @@ void Terminal::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
       end_requested = 1;
       throw ProgramEnd{};
     }
-    if (ready != 0 && read_keys(sink) > 0) return;
+    // Input, or a signal (a resize reaches ncurses as a key).
+    if (ready != 0) {
+      read_keys();
+      if (hand_over(sink)) return;
+    }
     if (last_screen_ != nullptr) draw(*last_screen_);
   }
 }

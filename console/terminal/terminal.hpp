@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -45,8 +46,10 @@ class Terminal final : public KeyInput, public Display {
   void put_cell(std::size_t index, const FrameCell& cell);
   void place_cursor(const Screen& screen);
   short pair_for(int foreground, int background);
-  // Delivers what ncurses has read; the number of presses delivered.
-  int read_keys(KeySink& sink);
+  // Decodes what ncurses has read into read_.
+  void read_keys();
+  // Delivers the oldest press read that the sink takes now; whether it did.
+  bool hand_over(KeySink& sink);
   void redraw_all();
   void end_if_asked() const;
   bool same_as_drawn(const Screen& screen) const;
@@ -56,6 +59,13 @@ class Terminal final : public KeyInput, public Display {
 
   Clock& clock_;
   bool active_ = false;
+  // Presses read and not yet delivered, oldest first.
+  struct ReadPress {
+    KeyPress press;
+    bool kept_back;  // the sink would not take it at a service point
+  };
+  std::deque<ReadPress> read_;
+  std::int64_t last_input_check_ = 0;
   void* screen_ = nullptr;  // ncurses' SCREEN
   ColourDepth depth_ = ColourDepth::none;
   // Colour pairs made so far, by terminal colour numbers: on an eight-colour

@@ -15,12 +15,6 @@
 #include "console/timing.hpp"
 #include "sound_checks.hpp"
 
-// SDL 2.26 keeps its error text in thread-local data that it never frees
-// for threads it did not make, such as the one that brings it up here.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libSDL2";
-}
-
 namespace radioexamen::console::audio {
 namespace {
 

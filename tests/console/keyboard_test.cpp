@@ -369,6 +369,87 @@ TEST_F(Traps, WaitSecondsOrKeyEndsAtOnceOnAnyKeyGoingDown) {
   }
 }
 
+constexpr double tick_seconds = 65536.0 / 1193180;
+
+TEST_F(Traps, AnIdlePollSleepsUntilWhatItShowsCanChange) {
+  // The virtual clock starts at 09:00:00 on a whole second. The program
+  // polls at 0.3 s (the first pass of its loop: it waits a tick), does what
+  // the case says and polls again.
+  struct Case {
+    const char* name;
+    void (*pass)(Console&);
+    double wakes_at;  // seconds
+  };
+  const Case cases[] = {
+      {"after the clock text: the next whole second", [](Console& c) { c.clock_text(); }, 1.0},
+      {"after the time in ticks: the next tick", [](Console& c) { c.seconds_since_midnight(); },
+       7 * tick_seconds},
+      {"after nothing: the next whole second", [](Console&) {}, 1.0},
+      {"after a pass that wrote on the screen: the next tick",
+       [](Console& c) { c.write_text("x"); }, 7 * tick_seconds},
+      {"after a pass that armed a trap: the next tick", [](Console& c) { c.trap_on(trap::f1); },
+       7 * tick_seconds},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    HeadlessConsole h;
+    double first = 0, woke = 0;
+    h.run(
+        [&] {
+          h.clock().advance(cycles_from_seconds(0.3));
+          h.console().poll_key();
+          first = h.clock().now_seconds();
+          k.pass(h.console());
+          h.console().poll_key();
+          woke = h.clock().now_seconds();
+        },
+        2);
+    EXPECT_NEAR(first, 6 * tick_seconds, 1e-6);
+    EXPECT_GE(woke, k.wakes_at);
+    EXPECT_LT(woke, k.wakes_at + 0.002);
+  }
+}
+
+TEST_F(Traps, AKeyEndsAnIdlePollAndADueHandlerSkipsIt) {
+  hc.at(0.4).key('a').at(0.6).extended(scan::f1).extended(scan::f1 + 1);
+  std::vector<double> returned;
+  std::vector<int> runs_before;
+  hc.run([&] {
+    arm(trap::f1, points([&] { ++runs; }));
+    arm(trap::f2, points([&] { ++runs; }));
+    c().poll_key();  // the loop's first pass: a tick
+    for (int i = 0; i < 4; ++i) {
+      runs_before.push_back(runs);
+      c().poll_key();
+      returned.push_back(now());
+    }
+  });
+  // 'a' ends a sleep at 0.4; F1 and F2 end one at 0.6; F1 runs and the poll
+  // does not wait, F2 being due; F2 runs, and as the handlers changed
+  // nothing the poll sleeps to the next second.
+  EXPECT_EQ(runs_before, (std::vector<int>{0, 0, 0, 1}));
+  EXPECT_EQ(runs, 2);
+  ASSERT_EQ(returned.size(), 4u);
+  EXPECT_NEAR(returned[0], 0.4, 1e-6);
+  EXPECT_NEAR(returned[1], 0.6, 1e-6);
+  EXPECT_NEAR(returned[2], 0.6, 1e-6);
+  EXPECT_NEAR(returned[3], 1.0, 0.002);
+}
+
+TEST(TrapPresses, APressItsTrapRemembersAlreadyWouldBeDropped) {
+  Keyboard k;
+  const auto down = KeyPress::extended(scan::down);
+  EXPECT_FALSE(k.would_drop(down));  // OFF: queued
+  k.trap_on(trap::down);
+  EXPECT_FALSE(k.would_drop(down));
+  k.press(down);
+  EXPECT_TRUE(k.would_drop(down));
+  EXPECT_FALSE(k.would_drop(KeyPress::extended(scan::up)));
+  EXPECT_FALSE(k.would_drop(KeyPress::ordinary('2')));
+  k.trap_off(trap::down);
+  EXPECT_FALSE(k.would_drop(down));
+}
+
 TEST_F(Traps, TypingAheadIsKeptInOrder) {
   std::string typed;
   for (int i = 0; i < 600; ++i)

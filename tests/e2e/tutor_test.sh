@@ -127,6 +127,12 @@ Up 12
 s 13
 MOVES
 
+echo "== ten presses that arrive in one read move the highlight ten entries"
+keys Up Up Up Up Up Up Up Up Up Up
+expect_highlight 3
+keys s
+expect_highlight 13
+
 echo "== Enter on SALIDA DEL PROGRAMA ends with the terminal restored"
 keys Enter
 expect_restored 0

@@ -43,7 +43,7 @@ class MainMenu : public ::testing::Test {
 };
 
 TEST_F(MainMenu, StartsOnTheFirstEntryWithHintsAndClock) {
-  run(3.3);
+  run(3.0);
   EXPECT_EQ(highlighted(), std::vector<int>{1});
   EXPECT_EQ(hc.text(7, 5, 33), entry_text(1));
   for (int k = 2; k <= entry_count; ++k) {
