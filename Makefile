@@ -14,9 +14,12 @@ DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libsdl2-dev libpng-dev 
 # What building and checking the Debian package needs besides.
 DEB_TOOLS    := dpkg-dev lintian debootstrap
 
+# What `make bench` needs besides the build: strace, and cwcp to compare with.
+BENCH_PACKAGES := strace cwcp python3
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deb-deps build tutor keyer test deb deb-test pictures clean format
+.PHONY: all deps deb-deps build tutor keyer test bench deb deb-test pictures clean format
 
 all: build
 
@@ -80,6 +83,19 @@ deb-test: deb
 # The README's pictures, rendered from the real screens into docs/.
 pictures: build
 	cmake --build $(BUILD) --target pictures
+
+# Not a test: measures the release programs at idle and at a key press,
+# side by side with cwcp (a few minutes).
+bench: build
+	@missing=$$(for p in $(BENCH_PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing what the benchmark needs:" $$missing; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	fi
+	python3 tools/bench/bench.py $(BUILD)/bin
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

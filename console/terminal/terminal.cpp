@@ -188,6 +188,9 @@ Terminal::Terminal(Clock& clock) : clock_(clock) {
     // after each update), which costs fewer bytes than forcing white on black.
     use_default_colors();
     depth_ = depth_for_colour_count(COLORS);
+    // Worked out once: the nearest of 256 colours is a search.
+    for (int cga = 0; cga < 16; ++cga)
+      colours_[static_cast<std::size_t>(cga)] = terminal_colour(cga, depth_);
   }
   for (const auto& [sequence, code] : keypad_sequences()) {
     const std::string s(sequence);
@@ -288,8 +291,8 @@ void Terminal::bell() {
 
 short Terminal::pair_for(int foreground, int background) {
   if (depth_ == ColourDepth::none) return 0;
-  const int fg = terminal_colour(foreground, depth_).number;
-  const int bg = terminal_colour(background, depth_).number;
+  const int fg = colours_[static_cast<std::size_t>(foreground & 15)].number;
+  const int bg = colours_[static_cast<std::size_t>(background & 15)].number;
   const auto [it, made] = pairs_.try_emplace({fg, bg}, short{0});
   // Past the terminal's last pair the cell keeps the terminal's own colours.
   if (made && next_pair_ < COLOR_PAIRS && init_extended_pair(next_pair_, fg, bg) == OK)
@@ -302,7 +305,7 @@ void Terminal::put_cell(std::size_t index, const FrameCell& cell) {
   // A glyph the terminal would not draw one cell wide would shift the row.
   if (wcwidth(text[0]) != 1) text[0] = L'?';
   attr_t attributes = A_NORMAL;
-  if (depth_ == ColourDepth::eight && terminal_colour(cell.foreground, depth_).bold)
+  if (depth_ == ColourDepth::eight && colours_[cell.foreground & 15u].bold)
     attributes |= A_BOLD;
   if (depth_ == ColourDepth::none && cell.background != black) attributes |= A_REVERSE;
   cchar_t c;
@@ -501,6 +504,10 @@ void Terminal::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
   }
 
   const std::int64_t deadline = clock_.now_cycles() + max_wait_cycles;
+  struct Woke {
+    Terminal& terminal;
+    ~Woke() { terminal.woke(); }
+  } woke{*this};
   for (;;) {
     const std::int64_t now = clock_.now_cycles();
     if (now >= deadline) return;
@@ -529,6 +536,15 @@ void Terminal::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
     }
     if (last_screen_ != nullptr) draw(*last_screen_);
   }
+}
+
+void Terminal::woke() {
+  // The screen was drawn before the wait and kept up during it, and the
+  // input was looked at: the frame rate and the looks at the input while
+  // the program is busy count from here, so that a program that wakes to
+  // change one thing (the clock) costs one frame, drawn when it waits
+  // again, and no look at the input.
+  last_draw_cycles_ = last_input_check_ = clock_.now_cycles();
 }
 
 }  // namespace radioexamen::console::terminal

@@ -50,6 +50,8 @@ class Terminal final : public KeyInput, public Display {
   void read_keys();
   // Delivers the oldest press read that the sink takes now; whether it did.
   bool hand_over(KeySink& sink);
+  // At the end of a wait.
+  void woke();
   void redraw_all();
   void end_if_asked() const;
   bool same_as_drawn(const Screen& screen) const;
@@ -68,6 +70,7 @@ class Terminal final : public KeyInput, public Display {
   std::int64_t last_input_check_ = 0;
   void* screen_ = nullptr;  // ncurses' SCREEN
   ColourDepth depth_ = ColourDepth::none;
+  std::array<TerminalColour, 16> colours_{};  // of the CGA colours, at depth_
   // Colour pairs made so far, by terminal colour numbers: on an eight-colour
   // terminal a bright foreground shares the pair of its dark colour.
   std::map<std::pair<int, int>, short> pairs_;
