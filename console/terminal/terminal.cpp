@@ -108,6 +108,24 @@ std::string capability(const char* name) {
   return out;
 }
 
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 void write_all(std::string_view text) {
   while (!text.empty()) {
     const auto n = write(STDOUT_FILENO, text.data(), text.size());
@@ -205,6 +223,13 @@ Terminal::Terminal(Clock& clock) : clock_(clock) {
     graphics_view_ = symbols_for_images_of(hints);
   cell_symbols_ =
       cell_symbols_of(is_image(graphics_view_) ? symbols_for_images_of(hints) : graphics_view_);
+  caps_.move = capability("cup");
+  caps_.reset = capability("sgr0");
+  caps_.bold = capability("bold");
+  caps_.reverse = capability("rev");
+  caps_.foreground = capability("setaf");
+  caps_.background = capability("setab");
+  caps_.scrolls_at_last_cell = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
 
   const std::string shape = capability("Ss");
   if (!shape.empty()) {
@@ -289,57 +314,89 @@ void Terminal::bell() {
   if (active_) beep();
 }
 
-short Terminal::pair_for(int foreground, int background) {
-  if (depth_ == ColourDepth::none) return 0;
-  const int fg = colours_[static_cast<std::size_t>(foreground & 15)].number;
-  const int bg = colours_[static_cast<std::size_t>(background & 15)].number;
-  const auto [it, made] = pairs_.try_emplace({fg, bg}, short{0});
-  // Past the terminal's last pair the cell keeps the terminal's own colours.
-  if (made && next_pair_ < COLOR_PAIRS && init_extended_pair(next_pair_, fg, bg) == OK)
-    it->second = next_pair_++;
-  return it->second;
+Terminal::Style Terminal::style_of(const FrameCell& cell) const {
+  Style style;
+  switch (depth_) {
+    case ColourDepth::none:
+      style.reverse = cell.background != black;
+      break;
+    case ColourDepth::eight:
+      style.bold = colours_[cell.foreground & 15u].bold;
+      [[fallthrough]];
+    default:
+      style.foreground = colours_[cell.foreground & 15u].number;
+      style.background = colours_[cell.background & 15u].number;
+      break;
+  }
+  return style;
+}
+
+void Terminal::emit_style(const Style& style) {
+  if (style == out_style_) return;
+  // Attributes are switched off only all at once.
+  const bool reset = (out_style_.bold && !style.bold) || (out_style_.reverse && !style.reverse) ||
+                     (out_style_.foreground >= 0 && style.foreground < 0) ||
+                     (out_style_.background >= 0 && style.background < 0);
+  if (reset) {
+    out_ += caps_.reset;
+    out_style_ = Style{};
+  }
+  if (style.bold && !out_style_.bold) out_ += caps_.bold;
+  if (style.reverse && !out_style_.reverse) out_ += caps_.reverse;
+  if (style.foreground >= 0 && style.foreground != out_style_.foreground)
+    if (const char* s = tiparm(caps_.foreground.c_str(), style.foreground)) out_ += s;
+  if (style.background >= 0 && style.background != out_style_.background)
+    if (const char* s = tiparm(caps_.background.c_str(), style.background)) out_ += s;
+  out_style_ = style;
+}
+
+void Terminal::emit_move(int row, int column) {
+  if (row == out_row_ && column == out_column_) return;
+  if (const char* s = tiparm(caps_.move.c_str(), row, column)) out_ += s;
+  out_row_ = row;
+  out_column_ = column;
 }
 
 void Terminal::put_cell(std::size_t index, const FrameCell& cell) {
-  wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
-  // A glyph the terminal would not draw one cell wide would shift the row.
-  if (wcwidth(text[0]) != 1) text[0] = L'?';
-  attr_t attributes = A_NORMAL;
-  if (depth_ == ColourDepth::eight && colours_[cell.foreground & 15u].bold)
-    attributes |= A_BOLD;
-  if (depth_ == ColourDepth::none && cell.background != black) attributes |= A_REVERSE;
-  cchar_t c;
-  setcchar(&c, text, attributes, pair_for(cell.foreground, cell.background), nullptr);
   const int row = static_cast<int>(index / screen_columns);
   const int column = static_cast<int>(index % screen_columns);
-  // The bottom right cell is stored even where moving past it fails.
-  mvwadd_wch(stdscr, row, column, &c);
+  // Writing the bottom right cell of a terminal that wraps at once would
+  // scroll the screen.
+  if (row == screen_rows - 1 && column == screen_columns - 1 && caps_.scrolls_at_last_cell) return;
+  // A glyph the terminal would not draw one cell wide would shift the row.
+  const char32_t glyph = wcwidth(static_cast<wchar_t>(cell.glyph)) == 1 ? cell.glyph : U'?';
+  emit_move(row, column);
+  emit_style(style_of(cell));
+  append_utf8(out_, glyph);
+  // Past the last column the terminal's cursor is wherever it wraps to.
+  out_column_ = column + 1 < screen_columns ? column + 1 : -1;
 }
 
 void Terminal::place_cursor(const Screen& screen) {
   const bool visible = screen.mode == DisplayMode::text && screen.cursor.visible;
   if (static_cast<int>(visible) != cursor_shown_) {
     curs_set(visible ? 1 : 0);
-    leaveok(stdscr, visible ? FALSE : TRUE);
-    if (visible && !cursor_shape_.empty()) write_all(cursor_shape_);
+    if (visible) out_ += cursor_shape_;
     cursor_shown_ = visible ? 1 : 0;
   }
   if (visible) {
     // Column 81 (a full row) shows on column 80.
-    const int row = std::clamp(screen.cursor.row, 1, screen_rows) - 1;
-    const int column = std::clamp(screen.cursor.column, 1, screen_columns) - 1;
-    wmove(stdscr, row, column);
+    emit_move(std::clamp(screen.cursor.row, 1, screen_rows) - 1,
+              std::clamp(screen.cursor.column, 1, screen_columns) - 1);
   }
 }
 
 void Terminal::draw_size_message() {
+  // ncurses draws the message: it knows nothing of what the frames wrote.
   werase(stdscr);
+  clearok(stdscr, TRUE);
   mvwaddstr(stdscr, 0, 0, std::string(too_small_message).c_str());
   curs_set(0);
   cursor_shown_ = 0;
   leaveok(stdscr, TRUE);
   wrefresh(stdscr);
   size_message_shown_ = true;
+  out_row_ = out_column_ = -1;
 }
 
 void Terminal::redraw_all() {
@@ -347,8 +404,12 @@ void Terminal::redraw_all() {
   drawn_valid_ = false;
   size_message_shown_ = false;
   cursor_shown_ = -1;
+  // Cleared now by ncurses, which then has nothing left to refresh when it
+  // reads a key; the next frame draws every cell.
   werase(stdscr);
   clearok(stdscr, TRUE);
+  wrefresh(stdscr);
+  out_row_ = out_column_ = -1;
 }
 
 bool Terminal::same_as_drawn(const Screen& screen) const {
@@ -388,25 +449,19 @@ void Terminal::draw(const Screen& screen) {
 
   const Frame frame =
       render_frame(screen, blink_visible, image ? CellSymbols::blank : cell_symbols_);
-  bool changed = !drawn_valid_;
+  // The frame goes out in one write: the cells that changed (all of them
+  // after a clear), then the cursor, and the terminal's own colours again.
+  out_.clear();
   if (!drawn_valid_) {
     for (std::size_t i = 0; i < frame_cells; ++i)
       put_cell(i, frame[i]);
   } else {
-    for (const std::size_t i : changed_cells(drawn_, frame)) {
+    for (const std::size_t i : changed_cells(drawn_, frame))
       put_cell(i, frame[i]);
-      changed = true;
-    }
   }
-  const int cursor_before = cursor_shown_;
-  int row_before = 0, column_before = 0;
-  getyx(stdscr, row_before, column_before);
   place_cursor(screen);
-  int row_after = 0, column_after = 0;
-  getyx(stdscr, row_after, column_after);
-  changed = changed || cursor_before != cursor_shown_ ||
-            (cursor_shown_ == 1 && (row_before != row_after || column_before != column_after));
-  if (changed) wrefresh(stdscr);
+  emit_style(Style{});
+  write_all(out_);
   if (image && (!image_shown_ || screen.memory != image_memory_)) show_image(screen);
 
   drawn_ = frame;

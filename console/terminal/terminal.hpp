@@ -12,7 +12,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <string>
 #include <utility>
 
@@ -43,9 +42,21 @@ class Terminal final : public KeyInput, public Display {
  private:
   void draw(const Screen& screen);
   void draw_size_message();
+  // How a cell's colours are set on this terminal: colour numbers (-1: the
+  // terminal's own), bold (bright on eight colours), reverse (no colours).
+  struct Style {
+    int foreground = -1;
+    int background = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool operator==(const Style&) const = default;
+  };
+  Style style_of(const FrameCell& cell) const;
+  // These add to out_, the frame being written.
   void put_cell(std::size_t index, const FrameCell& cell);
   void place_cursor(const Screen& screen);
-  short pair_for(int foreground, int background);
+  void emit_style(const Style& style);
+  void emit_move(int row, int column);
   // Decodes what ncurses has read into read_.
   void read_keys();
   // Delivers the oldest press read that the sink takes now; whether it did.
@@ -71,10 +82,17 @@ class Terminal final : public KeyInput, public Display {
   void* screen_ = nullptr;  // ncurses' SCREEN
   ColourDepth depth_ = ColourDepth::none;
   std::array<TerminalColour, 16> colours_{};  // of the CGA colours, at depth_
-  // Colour pairs made so far, by terminal colour numbers: on an eight-colour
-  // terminal a bright foreground shares the pair of its dark colour.
-  std::map<std::pair<int, int>, short> pairs_;
-  short next_pair_ = 1;
+  // The terminal's sequences the frames are written with (ncurses would
+  // write a frame in pieces, one per cursor movement).
+  struct Capabilities {
+    std::string move, reset, bold, reverse, foreground, background;
+    bool scrolls_at_last_cell = false;
+  } caps_;
+  std::string out_;
+  // Where the terminal's cursor is (-1: not known), and its colours.
+  int out_row_ = -1;
+  int out_column_ = -1;
+  Style out_style_;
 
   const Screen* last_screen_ = nullptr;
   Frame drawn_{};
