@@ -344,10 +344,18 @@ void Terminal::emit_style(const Style& style) {
   if (style.bold && !out_style_.bold) out_ += caps_.bold;
   if (style.reverse && !out_style_.reverse) out_ += caps_.reverse;
   if (style.foreground >= 0 && style.foreground != out_style_.foreground)
-    if (const char* s = tiparm(caps_.foreground.c_str(), style.foreground)) out_ += s;
+    out_ += colour_sequence(caps_.foreground, foreground_sequences_, style.foreground);
   if (style.background >= 0 && style.background != out_style_.background)
-    if (const char* s = tiparm(caps_.background.c_str(), style.background)) out_ += s;
+    out_ += colour_sequence(caps_.background, background_sequences_, style.background);
   out_style_ = style;
+}
+
+const std::string& Terminal::colour_sequence(const std::string& capability,
+                                             std::map<int, std::string>& made, int number) {
+  auto [it, fresh] = made.try_emplace(number);
+  if (fresh)
+    if (const char* s = tiparm(capability.c_str(), number)) it->second = s;
+  return it->second;
 }
 
 void Terminal::emit_move(int row, int column) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -57,6 +58,9 @@ class Terminal final : public KeyInput, public Display {
   void place_cursor(const Screen& screen);
   void emit_style(const Style& style);
   void emit_move(int row, int column);
+  // The sequence that sets colour `number`, made once.
+  static const std::string& colour_sequence(const std::string& capability,
+                                            std::map<int, std::string>& made, int number);
   // Decodes what ncurses has read into read_.
   void read_keys();
   // Delivers the oldest press read that the sink takes now; whether it did.
@@ -93,6 +97,7 @@ class Terminal final : public KeyInput, public Display {
   int out_row_ = -1;
   int out_column_ = -1;
   Style out_style_;
+  std::map<int, std::string> foreground_sequences_, background_sequences_;
 
   const Screen* last_screen_ = nullptr;
   Frame drawn_{};
