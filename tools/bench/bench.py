@@ -77,14 +77,15 @@ class Session:
     def send(self, data):
         os.write(self.fd, data)
 
-    def key_latency(self, key):
-        """Writes `key`; seconds until the first byte comes back (None: none)."""
+    def key_latency(self, key, gap):
+        """Writes `key`; seconds until the first byte comes back (None: none).
+        Then lets the program finish what the key started for `gap` s."""
         self.read_until_quiet(0.05)
         sent = time.perf_counter()
         self.send(key)
         ready, _, _ = select.select([self.fd], [], [], 1.0)
         answered = time.perf_counter()
-        self.read_until_quiet(0.15)
+        self.read_until_quiet(gap)
         return answered - sent if ready else None
 
     def wait_exit(self, timeout=5.0):
@@ -174,10 +175,12 @@ def strace_counts(pid, action):
 
 
 class Program:
-    def __init__(self, name, argv, cwd, enter=(), key_series=(DOWN, UP), quit_keys=(), quit=b""):
+    def __init__(self, name, argv, cwd, enter=(), key_series=(DOWN, UP), key_gap=0.15,
+                 quit_keys=(), quit=b""):
         self.name, self.argv, self.cwd = name, argv, cwd
         self.enter = enter            # keys to the screen measured, after start
         self.key_series = key_series  # keys pressed in turn for the latency
+        self.key_gap = key_gap        # seconds after each, for the work it starts
         self.quit_keys = quit_keys    # keys before the one that quits
         self.quit = quit
 
@@ -206,17 +209,18 @@ def measure(program, idle_seconds, keys):
 
         latencies = []
         for i in range(keys):
-            latency = s.key_latency(program.key_series[i % len(program.key_series)])
+            latency = s.key_latency(program.key_series[i % len(program.key_series)],
+                                    program.key_gap)
             if latency is not None:
                 latencies.append(latency * 1000)
         figures["key"] = statistics.median(latencies) if latencies else None
 
         def press():
-            for i in range(10):
-                s.key_latency(program.key_series[i % len(program.key_series)])
+            for i in range(8):
+                s.key_latency(program.key_series[i % len(program.key_series)], program.key_gap)
         counts = strace_counts(s.pid, press)
-        figures["key_sys"] = sum(c for c, _ in counts.values()) / 10
-        figures["key_calls"] = {k: c / 10 for k, (c, _) in counts.items()}
+        figures["key_sys"] = sum(c for c, _ in counts.values()) / 8
+        figures["key_calls"] = {k: c / 8 for k, (c, _) in counts.items()}
 
         for key in program.quit_keys:
             s.send(key)
@@ -299,11 +303,11 @@ def report(results, peer_name):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("bin_dir")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--idle", type=float, default=4.0)
-    parser.add_argument("--keys", type=int, default=20)
+    parser.add_argument("--keys", type=int, default=12)
     args = parser.parse_args()
     bin_dir = os.path.abspath(args.bin_dir)
     for tool in ("strace", "cwcp"):
@@ -314,9 +318,11 @@ def main():
                         quit_keys=(b"S",), quit=b"\r")]
     keyer = os.path.join(bin_dir, "keyer")
     if os.access(keyer, os.X_OK):
-        # The sending screen, from the level menu; Esc ends the program.
-        programs.append(Program("keyer", [keyer], bin_dir, enter=(b"\r",),
-                                key_series=(b"e", b"t"), quit=b"\x1b"))
+        # The sending screen, from the level menu, its Caps Lock reminder taken
+        # away by a key; each letter typed there is echoed and sounded (the
+        # next waits for the Morse to end, and so would the quit key).
+        programs.append(Program("keyer", [keyer], bin_dir, enter=(b"\r", b"x"),
+                                key_series=(b"e", b"t"), key_gap=1.0, quit=b"\x1b"))
     else:
         print("bench: no keyer in %s; the tutor alone" % bin_dir)
     peer = Program("cwcp", ["cwcp", "-s", "n"], bin_dir, quit=b"\x1b[24~")
