@@ -6,7 +6,7 @@ Each program runs in a pseudo-terminal of 80x25 made here, and is measured
 from /proc and strace:
 
   start     exec to the first screen drawn (the last byte before the output
-            goes quiet)
+            goes quiet for 50 ms)
   cpu       CPU time of all threads over an idle window, in % of one core
   wakeups   voluntary context switches of all threads per second at idle
             (each is a sleep that ended); the busiest threads are named
@@ -189,8 +189,11 @@ def measure(program, idle_seconds, keys):
     figures = {}
     s = Session(program.argv, program.cwd)
     try:
-        drawn = s.read_until_quiet(0.3)
+        # The first burst of output: a clock that turns a second later is not
+        # part of it.
+        drawn = s.read_until_quiet(0.05)
         figures["start"] = (drawn - s.started) * 1000 if drawn else None
+        s.read_until_quiet(0.3)
         for key in program.enter:
             s.send(key)
             s.read_until_quiet(0.3)
