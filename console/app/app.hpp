@@ -20,10 +20,10 @@ bool window_wanted(bool has_display, bool on_terminal);
 // --version, --data DIR, --window, --terminal; options.hpp),
 // picks the data root for `program_directory` (TEORIA, TRANSMIS), takes over
 // the terminal or opens the window, runs `program` (with sound from its first
-// tone on, if there is a device) and gives the terminal back on every way out. Returns the
-// process exit status: 0, 1 when the program could not start or ended by a
-// run-time error (told on stderr once the terminal is back), 2 for a refused
-// command line.
+// tone on, if there is a device) and gives the terminal back on every way
+// out. Returns the process exit status: 0, 1 when the program could not
+// start or ended by a run-time error (told on stderr once the terminal is
+// back), 2 for a refused command line.
 int run(int argc, char** argv, std::string_view program_name, std::string_view program_directory,
         const std::function<RunResult(Console&)>& program);
 
