@@ -87,14 +87,7 @@ pictures: build
 # Not a test: measures the release programs at idle and at a key press,
 # side by side with cwcp (a few minutes).
 bench: build
-	@missing=$$(for p in $(BENCH_PACKAGES); do \
-	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; \
-	  done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing what the benchmark needs:" $$missing; \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
-	fi
+	$(call install-missing,$(BENCH_PACKAGES))
 	python3 tools/bench/bench.py $(BUILD)/bin
 
 format:
