@@ -4,6 +4,7 @@
 
 #ifdef RADIOEXAMEN_HAVE_CHAFA
 #include <chafa.h>
+#include <dlfcn.h>
 #endif
 
 #include <cstdlib>
@@ -18,6 +19,49 @@ std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
 }
+
+#ifdef RADIOEXAMEN_HAVE_CHAFA
+// The libchafa functions the sixel image uses. The library (and GLib under
+// it) is loaded the first time a sixel image is drawn, not when a program
+// starts: most terminals never need it.
+#define RADIOEXAMEN_CHAFA_FUNCTIONS(X)     \
+  X(chafa_term_db_get_default)             \
+  X(chafa_term_db_get_fallback_info)       \
+  X(chafa_canvas_config_new)               \
+  X(chafa_canvas_config_set_pixel_mode)    \
+  X(chafa_canvas_config_set_geometry)      \
+  X(chafa_canvas_config_set_cell_geometry) \
+  X(chafa_canvas_new)                      \
+  X(chafa_canvas_draw_all_pixels)          \
+  X(chafa_canvas_print)                    \
+  X(chafa_canvas_unref)                    \
+  X(chafa_canvas_config_unref)             \
+  X(chafa_term_info_unref)                 \
+  X(g_string_free)
+
+struct Chafa {
+#define RADIOEXAMEN_DECLARE(function) decltype(&::function) function = nullptr;
+  RADIOEXAMEN_CHAFA_FUNCTIONS(RADIOEXAMEN_DECLARE)
+#undef RADIOEXAMEN_DECLARE
+};
+
+// Loaded once and kept; nullptr when the library cannot be loaded.
+const Chafa* chafa_library() {
+  static const Chafa* const api = []() -> const Chafa* {
+    void* library = dlopen("libchafa.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    static Chafa loaded;
+    bool bound = true;
+#define RADIOEXAMEN_BIND(function)                                                      \
+  loaded.function = reinterpret_cast<decltype(&::function)>(dlsym(library, #function)); \
+  bound = bound && loaded.function != nullptr;
+    RADIOEXAMEN_CHAFA_FUNCTIONS(RADIOEXAMEN_BIND)
+#undef RADIOEXAMEN_BIND
+    return bound ? &loaded : nullptr;
+  }();
+  return api;
+}
+#endif
 
 bool starts_with(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -148,7 +192,7 @@ std::string kitty_delete_page_image() {
 
 bool sixel_available() {
 #ifdef RADIOEXAMEN_HAVE_CHAFA
-  return true;
+  return chafa_library() != nullptr;
 #else
   return false;
 #endif
@@ -160,23 +204,25 @@ std::string sixel_page_image(const Screen& screen, int columns, int rows, int ce
   (void)screen, (void)columns, (void)rows, (void)cell_width, (void)cell_height;
   return {};
 #else
+  const Chafa* chafa = chafa_library();
+  if (chafa == nullptr) return {};
   const std::vector<std::uint8_t> rgba = page_pixels(screen, 4);
-  ChafaTermDb* database = chafa_term_db_get_default();
+  ChafaTermDb* database = chafa->chafa_term_db_get_default();
   // The fallback knows every sequence chafa can emit, sixels among them.
-  ChafaTermInfo* info = chafa_term_db_get_fallback_info(database);
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-  chafa_canvas_config_set_geometry(config, columns, rows);
-  chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), graphics_width,
-                               graphics_height, graphics_width * 4);
-  GString* printed = chafa_canvas_print(canvas, info);
+  ChafaTermInfo* info = chafa->chafa_term_db_get_fallback_info(database);
+  ChafaCanvasConfig* config = chafa->chafa_canvas_config_new();
+  chafa->chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+  chafa->chafa_canvas_config_set_geometry(config, columns, rows);
+  chafa->chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
+  ChafaCanvas* canvas = chafa->chafa_canvas_new(config);
+  chafa->chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
+                                      graphics_width, graphics_height, graphics_width * 4);
+  GString* printed = chafa->chafa_canvas_print(canvas, info);
   std::string out(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
-  chafa_term_info_unref(info);
+  chafa->g_string_free(printed, TRUE);
+  chafa->chafa_canvas_unref(canvas);
+  chafa->chafa_canvas_config_unref(config);
+  chafa->chafa_term_info_unref(info);
   return out;
 #endif
 }

@@ -1,6 +1,7 @@
 #include "console/window/window.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,45 @@
 
 namespace radioexamen::console::window {
 
+// The SDL functions the window uses. SDL is loaded when a window is first
+// opened, not when a program starts: a program in a terminal never loads SDL's
+// tree of video libraries (only the audio loads it too, with its first tone).
+#define RADIOEXAMEN_WINDOW_SDL_FUNCTIONS(X) \
+  X(SDL_CreateRenderer)                     \
+  X(SDL_CreateTexture)                      \
+  X(SDL_CreateWindow)                       \
+  X(SDL_DestroyRenderer)                    \
+  X(SDL_DestroyTexture)                     \
+  X(SDL_DestroyWindow)                      \
+  X(SDL_GetDisplayUsableBounds)             \
+  X(SDL_GetError)                           \
+  X(SDL_GetRendererOutputSize)              \
+  X(SDL_GetWindowFlags)                     \
+  X(SDL_InitSubSystem)                      \
+  X(SDL_PollEvent)                          \
+  X(SDL_QuitSubSystem)                      \
+  X(SDL_RenderClear)                        \
+  X(SDL_RenderCopy)                         \
+  X(SDL_RenderFillRect)                     \
+  X(SDL_RenderPresent)                      \
+  X(SDL_RenderReadPixels)                   \
+  X(SDL_SetHint)                            \
+  X(SDL_SetRenderDrawBlendMode)             \
+  X(SDL_SetRenderDrawColor)                 \
+  X(SDL_SetRenderTarget)                    \
+  X(SDL_SetTextureScaleMode)                \
+  X(SDL_SetWindowFullscreen)                \
+  X(SDL_SetWindowMinimumSize)               \
+  X(SDL_StartTextInput)                     \
+  X(SDL_UpdateTexture)                      \
+  X(SDL_WaitEventTimeout)
+
+struct SdlVideo {
+#define RADIOEXAMEN_DECLARE(function) decltype(&::function) function = nullptr;
+  RADIOEXAMEN_WINDOW_SDL_FUNCTIONS(RADIOEXAMEN_DECLARE)
+#undef RADIOEXAMEN_DECLARE
+};
+
 namespace {
 
 using pixels::image_height;
@@ -24,56 +64,78 @@ constexpr int shown_height_per_width_3 = 480;  // 640 x 480 is 4:3
 constexpr std::int64_t frame_cycles = timer_base_hz / 60;
 constexpr std::int64_t bell_flash_cycles = timer_base_hz / 10;
 
-std::runtime_error sdl_failure(const std::string& what) {
-  return std::runtime_error(what + ": " + SDL_GetError());
+// Loaded once and kept for the rest of the process; nullptr without the
+// library (or with one that lacks a function).
+const SdlVideo* sdl_video() {
+  static const SdlVideo* const api = []() -> const SdlVideo* {
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    static SdlVideo loaded;
+    bool bound = true;
+#define RADIOEXAMEN_BIND(function)                                                      \
+  loaded.function = reinterpret_cast<decltype(&::function)>(dlsym(library, #function)); \
+  bound = bound && loaded.function != nullptr;
+    RADIOEXAMEN_WINDOW_SDL_FUNCTIONS(RADIOEXAMEN_BIND)
+#undef RADIOEXAMEN_BIND
+    return bound ? &loaded : nullptr;
+  }();
+  return api;
+}
+
+std::runtime_error sdl_failure(const SdlVideo& sdl, const std::string& what) {
+  return std::runtime_error(what + ": " + sdl.SDL_GetError());
 }
 
 }  // namespace
 
-Window::Window(Clock& clock, const std::string& title, int initial_scale) : clock_(clock) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdl_failure("no window can be opened");
+Window::Window(Clock& clock, const std::string& title, int initial_scale)
+    : clock_(clock), sdl_(sdl_video()) {
+  if (sdl_ == nullptr) throw std::runtime_error("no window can be opened: SDL2 is not installed");
+  sdl_->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl_->SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  if (sdl_->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw sdl_failure(*sdl_, "no window can be opened");
   int scale = initial_scale > 0 ? initial_scale : 2;
   SDL_Rect usable{};
-  if (initial_scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+  if (initial_scale <= 0 && sdl_->SDL_GetDisplayUsableBounds(0, &usable) == 0)
     scale = std::clamp(std::min(usable.w / image_width, usable.h / shown_height_per_width_3), 1, 2);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             image_width * scale, shown_height_per_width_3 * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = sdl_->SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   image_width * scale, shown_height_per_width_3 * scale,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw sdl_failure("no window can be opened");
+    sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw sdl_failure(*sdl_, "no window can be opened");
   }
-  SDL_SetWindowMinimumSize(window_, image_width / 2, shown_height_per_width_3 / 2);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  sdl_->SDL_SetWindowMinimumSize(window_, image_width / 2, shown_height_per_width_3 / 2);
+  renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr)
+    renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   page_ = renderer_ == nullptr
               ? nullptr
-              : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                  image_width, image_height);
+              : sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
+                                        SDL_TEXTUREACCESS_STREAMING, image_width, image_height);
   if (page_ == nullptr) {
-    const auto failure = sdl_failure("the window cannot draw");
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const auto failure = sdl_failure(*sdl_, "the window cannot draw");
+    if (renderer_ != nullptr) sdl_->SDL_DestroyRenderer(renderer_);
+    sdl_->SDL_DestroyWindow(window_);
+    sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw failure;
   }
-  SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
-  SDL_StartTextInput();
+  sdl_->SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
+  sdl_->SDL_StartTextInput();
 }
 
 Window::~Window() {
-  if (repeated_ != nullptr) SDL_DestroyTexture(repeated_);
-  SDL_DestroyTexture(page_);
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (repeated_ != nullptr) sdl_->SDL_DestroyTexture(repeated_);
+  sdl_->SDL_DestroyTexture(page_);
+  sdl_->SDL_DestroyRenderer(renderer_);
+  sdl_->SDL_DestroyWindow(window_);
+  sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::layout() {
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  sdl_->SDL_GetRendererOutputSize(renderer_, &width, &height);
   scale_ = std::max(1, std::min(width / image_width, height / shown_height_per_width_3));
   // Repeats down: the whole number that reaches the 4:3 height.
   const int wanted_width = image_width * scale_;
@@ -81,12 +143,12 @@ void Window::layout() {
       (shown_height_per_width_3 * scale_ + image_height - 1) / image_height * image_height;
   if (repeated_ == nullptr || repeated_width_ != wanted_width ||
       repeated_height_ != wanted_height) {
-    if (repeated_ != nullptr) SDL_DestroyTexture(repeated_);
-    repeated_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                  wanted_width, wanted_height);
+    if (repeated_ != nullptr) sdl_->SDL_DestroyTexture(repeated_);
+    repeated_ = sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                        wanted_width, wanted_height);
     repeated_width_ = wanted_width;
     repeated_height_ = wanted_height;
-    if (repeated_ != nullptr) SDL_SetTextureScaleMode(repeated_, SDL_ScaleModeLinear);
+    if (repeated_ != nullptr) sdl_->SDL_SetTextureScaleMode(repeated_, SDL_ScaleModeLinear);
   }
   layout_changed_ = false;
 }
@@ -94,7 +156,7 @@ void Window::layout() {
 void Window::present() {
   if (layout_changed_) layout();
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  sdl_->SDL_GetRendererOutputSize(renderer_, &width, &height);
   // The picture at 4:3, as large as a whole factor allows (smaller windows
   // than 640 x 480 get the largest 4:3 picture that fits).
   SDL_Rect shown{0, 0, image_width * scale_, shown_height_per_width_3 * scale_};
@@ -105,21 +167,21 @@ void Window::present() {
   shown.x = (width - shown.w) / 2;
   shown.y = (height - shown.h) / 2;
 
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  if (repeated_ != nullptr && SDL_SetRenderTarget(renderer_, repeated_) == 0) {
-    SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, repeated_, nullptr, &shown);
+  sdl_->SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (repeated_ != nullptr && sdl_->SDL_SetRenderTarget(renderer_, repeated_) == 0) {
+    sdl_->SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
+    sdl_->SDL_SetRenderTarget(renderer_, nullptr);
+    sdl_->SDL_RenderClear(renderer_);
+    sdl_->SDL_RenderCopy(renderer_, repeated_, nullptr, &shown);
   } else {
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, page_, nullptr, &shown);
+    sdl_->SDL_RenderClear(renderer_);
+    sdl_->SDL_RenderCopy(renderer_, page_, nullptr, &shown);
   }
   if (flash_until_cycles_ > clock_.now_cycles()) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
-    SDL_SetRenderDrawColor(renderer_, 96, 96, 96, 255);
-    SDL_RenderFillRect(renderer_, &shown);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    sdl_->SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+    sdl_->SDL_SetRenderDrawColor(renderer_, 96, 96, 96, 255);
+    sdl_->SDL_RenderFillRect(renderer_, &shown);
+    sdl_->SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   }
 }
 
@@ -144,9 +206,9 @@ void Window::draw(const Screen& screen, bool force) {
   if (!force && now - last_draw_cycles_ < frame_cycles && drawn_valid_) return;
   last_draw_cycles_ = now;
   pixels::draw_screen(screen, phase, image_);
-  SDL_UpdateTexture(page_, nullptr, image_.pixels.data(), image_width * 3);
+  sdl_->SDL_UpdateTexture(page_, nullptr, image_.pixels.data(), image_width * 3);
   present();
-  SDL_RenderPresent(renderer_);
+  sdl_->SDL_RenderPresent(renderer_);
   if (flashing && flash_until_cycles_ <= now) flash_until_cycles_ = -1;
   drawn_valid_ = true;
   drawn_version_ = screen.version;
@@ -161,9 +223,10 @@ bool Window::same_as_drawn(const Screen& screen) const {
   const Cursor& a = screen.cursor;
   const Cursor& b = drawn_cursor_;
   // A hidden cursor may go anywhere unseen.
-  const bool same_cursor = a.visible == b.visible &&
-                           (!a.visible || (a.row == b.row && a.column == b.column &&
-                                           a.first_line == b.first_line && a.last_line == b.last_line));
+  const bool same_cursor =
+      a.visible == b.visible &&
+      (!a.visible || (a.row == b.row && a.column == b.column && a.first_line == b.first_line &&
+                      a.last_line == b.last_line));
   return screen.mode == drawn_mode_ && same_cursor && screen.memory == drawn_memory_;
 }
 
@@ -185,17 +248,18 @@ void Window::bell() {
 pixels::RgbImage Window::read_output() {
   present();
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  sdl_->SDL_GetRendererOutputSize(renderer_, &width, &height);
   pixels::RgbImage out{width, height,
                        std::vector<std::uint8_t>(static_cast<std::size_t>(width) *
                                                  static_cast<std::size_t>(height) * 3)};
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, out.pixels.data(), width * 3);
+  sdl_->SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, out.pixels.data(),
+                             width * 3);
   return out;
 }
 
 void Window::pump_events() {
   SDL_Event event;
-  while (SDL_PollEvent(&event))
+  while (sdl_->SDL_PollEvent(&event))
     handle(event);
 }
 
@@ -221,8 +285,9 @@ void Window::handle(const SDL_Event& event) {
             presses_.push_back(key.press);
             break;
           case WindowKey::Kind::full_screen: {
-            const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            const bool full =
+                (sdl_->SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            sdl_->SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             layout_changed_ = true;
             break;
           }
@@ -277,7 +342,7 @@ void Window::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
     const auto wait_ms =
         std::max<std::int64_t>(1, ((until - now) * 1000 + timer_base_hz - 1) / timer_base_hz);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) == 1) {
+    if (sdl_->SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) == 1) {
       handle(event);
       pump_events();
       if (deliver_one()) return;

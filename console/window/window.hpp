@@ -30,6 +30,8 @@ struct SDL_Texture;
 
 namespace radioexamen::console::window {
 
+struct SdlVideo;  // the SDL functions, loaded when a window is first opened
+
 class Window final : public KeyInput, public Display {
  public:
   // Throws std::runtime_error when no window can be opened (no display).
@@ -63,6 +65,7 @@ class Window final : public KeyInput, public Display {
   }
 
   Clock& clock_;
+  const SdlVideo* sdl_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* page_ = nullptr;      // 640 x 400, the renderer's picture
