@@ -1,12 +1,12 @@
 #include "console/audio/audio.hpp"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <cerrno>
 #include <ctime>
 #include <optional>
 
+#include "console/loaded_library.hpp"
 #include "console/timing.hpp"
 
 namespace radioexamen::console::audio {
@@ -24,26 +24,21 @@ struct SdlApi {
   decltype(&SDL_CloseAudioDevice) close_audio_device;
 };
 
-template <typename F>
-bool bind(void* library, const char* name, F& function) {
-  function = reinterpret_cast<F>(dlsym(library, name));
-  return function != nullptr;
-}
-
 // Loaded once, on first use, and kept for the rest of the process (the
 // callback lives as long as SDL may call it); nullptr without the library.
 const SdlApi* sdl() {
   static const SdlApi* const api = []() -> const SdlApi* {
-    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* library = load_library("libSDL2-2.0.so.0");
     if (library == nullptr) return nullptr;
     static SdlApi loaded{};
-    const bool bound = bind(library, "SDL_SetHint", loaded.set_hint) &&
-                       bind(library, "SDL_LogSetOutputFunction", loaded.log_set_output_function) &&
-                       bind(library, "SDL_InitSubSystem", loaded.init_subsystem) &&
-                       bind(library, "SDL_QuitSubSystem", loaded.quit_subsystem) &&
-                       bind(library, "SDL_OpenAudioDevice", loaded.open_audio_device) &&
-                       bind(library, "SDL_PauseAudioDevice", loaded.pause_audio_device) &&
-                       bind(library, "SDL_CloseAudioDevice", loaded.close_audio_device);
+    const bool bound =
+        bind_function(library, "SDL_SetHint", loaded.set_hint) &&
+        bind_function(library, "SDL_LogSetOutputFunction", loaded.log_set_output_function) &&
+        bind_function(library, "SDL_InitSubSystem", loaded.init_subsystem) &&
+        bind_function(library, "SDL_QuitSubSystem", loaded.quit_subsystem) &&
+        bind_function(library, "SDL_OpenAudioDevice", loaded.open_audio_device) &&
+        bind_function(library, "SDL_PauseAudioDevice", loaded.pause_audio_device) &&
+        bind_function(library, "SDL_CloseAudioDevice", loaded.close_audio_device);
     return bound ? &loaded : nullptr;
   }();
   return api;

@@ -4,7 +4,8 @@
 
 #ifdef RADIOEXAMEN_HAVE_CHAFA
 #include <chafa.h>
-#include <dlfcn.h>
+
+#include "console/loaded_library.hpp"
 #endif
 
 #include <cstdlib>
@@ -48,13 +49,12 @@ struct Chafa {
 // Loaded once and kept; nullptr when the library cannot be loaded.
 const Chafa* chafa_library() {
   static const Chafa* const api = []() -> const Chafa* {
-    void* library = dlopen("libchafa.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* library = load_library("libchafa.so.0");
     if (library == nullptr) return nullptr;
     static Chafa loaded;
     bool bound = true;
-#define RADIOEXAMEN_BIND(function)                                                      \
-  loaded.function = reinterpret_cast<decltype(&::function)>(dlsym(library, #function)); \
-  bound = bound && loaded.function != nullptr;
+#define RADIOEXAMEN_BIND(function) \
+  bound = bind_function(library, #function, loaded.function) && bound;
     RADIOEXAMEN_CHAFA_FUNCTIONS(RADIOEXAMEN_BIND)
 #undef RADIOEXAMEN_BIND
     return bound ? &loaded : nullptr;

@@ -1,7 +1,6 @@
 #include "console/window/window.hpp"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +8,7 @@
 
 #include "console/blink.hpp"
 #include "console/errors.hpp"
+#include "console/loaded_library.hpp"
 #include "console/timing.hpp"
 #include "console/window/keys.hpp"
 
@@ -68,13 +68,12 @@ constexpr std::int64_t bell_flash_cycles = timer_base_hz / 10;
 // library (or with one that lacks a function).
 const SdlVideo* sdl_video() {
   static const SdlVideo* const api = []() -> const SdlVideo* {
-    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* library = load_library("libSDL2-2.0.so.0");
     if (library == nullptr) return nullptr;
     static SdlVideo loaded;
     bool bound = true;
-#define RADIOEXAMEN_BIND(function)                                                      \
-  loaded.function = reinterpret_cast<decltype(&::function)>(dlsym(library, #function)); \
-  bound = bound && loaded.function != nullptr;
+#define RADIOEXAMEN_BIND(function) \
+  bound = bind_function(library, #function, loaded.function) && bound;
     RADIOEXAMEN_WINDOW_SDL_FUNCTIONS(RADIOEXAMEN_BIND)
 #undef RADIOEXAMEN_BIND
     return bound ? &loaded : nullptr;
