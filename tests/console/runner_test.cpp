@@ -332,8 +332,11 @@ TEST(LongRun, HandlersContinuingAtAPointKeepTheStackDepth) {
   const auto result = run_program(
       c, points([&] {
         c.set_trap_handler(trap::f1, points([&] {
-                             int local = 0;
-                             const auto depth = reinterpret_cast<std::uintptr_t>(&local);
+                             // The frame's own address, not a local's: a
+                             // sanitizer that catches use after return keeps
+                             // locals on a fake stack elsewhere.
+                             const auto depth =
+                                 reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
                              if (++runs == 1) first_depth = depth;
                              last_depth = depth;
                              if (runs == runs_wanted) c.end_program();
