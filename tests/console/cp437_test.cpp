@@ -1,6 +1,7 @@
 // Code page 437: the table behind every text on the console.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,39 @@ TEST(Cp437, TextOutsideTheCodePageIsRefused) {
   EXPECT_THROW(cp437_from_utf8("5 €"), std::invalid_argument);
   EXPECT_THROW(cp437_from_utf8("\xC3"), std::invalid_argument);  // cut sequence
   EXPECT_THROW(cp437_from_utf8("\xFF"), std::invalid_argument);
+}
+
+TEST(Utf8, DecodesEachCharacterAndRefusesMalformedSequences) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<char32_t> decoded;  // nullopt: refused, `pos` left alone
+  };
+  const Case cases[] = {
+      {"ascii", "A", U'A'},
+      {"two_bytes", "\xC3\xB1", U'ñ'},
+      {"three_bytes", "\xE2\x94\x8C", U'┌'},
+      {"four_bytes", "\xF0\x9F\x98\x80", char32_t{0x1F600}},
+      {"last_before_surrogates", "\xED\x9F\xBF", char32_t{0xD7FF}},
+      {"first_after_surrogates", "\xEE\x80\x80", char32_t{0xE000}},
+      {"last_code_point", "\xF4\x8F\xBF\xBF", char32_t{0x10FFFF}},
+      {"high_surrogate", "\xED\xA0\x80", std::nullopt},
+      {"low_surrogate", "\xED\xBF\xBF", std::nullopt},
+      {"overlong_nul", "\xC0\x80", std::nullopt},
+      {"overlong_three", "\xE0\x80\xAF", std::nullopt},
+      {"beyond_unicode", "\xF4\x90\x80\x80", std::nullopt},
+      {"lone_continuation", "\x80", std::nullopt},
+      {"cut_short", "\xE2\x94", std::nullopt},
+      {"bad_continuation", "\xC3\x41", std::nullopt},
+      {"five_byte_lead", "\xF8\x88\x80\x80\x80", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t pos = 0;
+    EXPECT_EQ(decode_utf8(c.bytes, pos), c.decoded);
+    EXPECT_EQ(pos, c.decoded ? c.bytes.size() : 0u);
+  }
+  EXPECT_THROW(cp437_from_utf8("a\xED\xA0\x80"), std::invalid_argument);
 }
 
 }  // namespace
