@@ -37,6 +37,7 @@ enum KeypadKey : int {
 constexpr char ctrl_c = 3;
 constexpr char32_t del_character = 0x7F;  // what many terminals send for Backspace
 constexpr char32_t line_feed = 10;        // Enter, where the driver maps CR to LF
+constexpr std::uint8_t ctrl_2_scan = 3;
 
 DecodedKey pressed(KeyPress press) {
   return {DecodedKey::Kind::press, press};
@@ -128,6 +129,9 @@ DecodedKey decode_key(bool key_code, std::uint32_t value) {
   if (cp == static_cast<char32_t>(ctrl_c)) return {DecodedKey::Kind::interrupt, {}};
   if (cp == line_feed) return character(code::enter);
   if (cp == del_character) return character(code::backspace);
+  // NUL (Ctrl+Space, Ctrl+@) is what a PC keyboard gives for Ctrl+2: NUL with
+  // scan code 3, not a character.
+  if (cp == 0) return extended(ctrl_2_scan);
   // Control characters are the PC's Ctrl+letter codes (Tab 9, Enter 13, Esc 27).
   if (cp < 0x20) return character(static_cast<std::uint8_t>(cp));
   if (auto c = unicode_to_cp437(cp); c && *c != 0) return character(*c);

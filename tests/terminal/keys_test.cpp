@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"esc", false, 27, 27, 0}, KeyCase{"tab", false, 9, 9, 0},
         KeyCase{"backspace_key", true, KEY_BACKSPACE, 8, 0},
         KeyCase{"backspace_del", false, 0x7F, 8, 0}, KeyCase{"ctrl_a", false, 1, 1, 0},
+        KeyCase{"ctrl_space_is_ctrl_2", false, 0, 0, 3},
         KeyCase{"f1", true, static_cast<std::uint32_t>(KEY_F(1)), 0, 0x3B},
         KeyCase{"f10", true, static_cast<std::uint32_t>(KEY_F(10)), 0, 0x44},
         KeyCase{"f11", true, static_cast<std::uint32_t>(KEY_F(11)), 0, 0x85},
