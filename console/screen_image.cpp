@@ -1,6 +1,7 @@
 #include "console/screen_image.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,8 +75,14 @@ std::size_t read_fully(int fd, std::uint8_t* buffer, std::size_t size) {
 }  // namespace
 
 void load_screen_image_file(Screen& screen, const std::filesystem::path& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: a FIFO without a writer must not hold the program in open().
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) throw ConsoleError(open_error_number(errno, path));
+  // Only a regular file is an image; a directory, FIFO or device is refused
+  // as a file that cannot be read.
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) throw ConsoleError(error::path_access);
+  if (!S_ISREG(status.st_mode)) throw ConsoleError(error::path_access);
 
   std::uint8_t header[screen_image_header_bytes];
   if (read_fully(file.get(), header, sizeof header) < sizeof header)

@@ -179,6 +179,20 @@ TEST_F(LoadScreenImage, HostFailuresMapToTheirErrorNumbers) {
   }
 }
 
+TEST_F(LoadScreenImage, WhatIsNotARegularFileIsError75AndNeverWaits) {
+  const auto earlier = fill_memory();
+  const fs::path dir = root.path() / "TEORIA";
+  // A FIFO without a writer would block an ordinary open for ever.
+  ASSERT_EQ(::mkfifo((dir / "TUBO.DN").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "CEROS.DN");
+  fs::create_symlink("/dev/null", dir / "NULO.DN");
+  for (const char* path : {"TEORIA\\TUBO.DN", "TEORIA\\CEROS.DN", "TEORIA\\NULO.DN"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(load(path), error::path_access);
+    EXPECT_EQ(memory_copy(), earlier);
+  }
+}
+
 TEST_F(LoadScreenImage, UnreadableFileIsError70) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   put("CERRADO.DN", encode_screen_image(pattern_bytes(10, 1)));
