@@ -1,7 +1,13 @@
 #include "tools/page_source.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -392,12 +398,35 @@ GraphicsPage compile_pbm(std::string_view source, std::string_view file) {
 }
 
 std::string read_file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path.string() + ": cannot open");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw std::runtime_error(path.string() + ": cannot read");
-  return bytes.str();
+  const std::string name = path.string();
+  // O_NONBLOCK: a FIFO without a writer must not hold the tool in open().
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw std::runtime_error(name + ": cannot open: " + std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0)
+    throw std::runtime_error(name + ": cannot read: " + std::strerror(errno));
+  if (S_ISDIR(status.st_mode)) throw std::runtime_error(name + ": a directory, not a file");
+  if (!S_ISREG(status.st_mode)) throw std::runtime_error(name + ": not a regular file");
+
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const auto n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error(name + ": cannot read: " + std::strerror(errno));
+    }
+    if (bytes.size() + static_cast<std::size_t>(n) > max_input_file_bytes)
+      throw std::runtime_error(name + ": larger than " + std::to_string(max_input_file_bytes) +
+                               " bytes, more than any page source or screen image");
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
 }
 
 std::vector<std::uint8_t> compile_source_file(const std::filesystem::path& path) {

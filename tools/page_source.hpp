@@ -49,8 +49,13 @@ GraphicsPage compile_pbm(std::string_view source, std::string_view file);
 // file cannot be read.
 std::vector<std::uint8_t> compile_source_file(const std::filesystem::path& path);
 
-// The whole contents of a file; std::runtime_error naming it if it cannot be
-// read.
+// The most a tool reads of one input file: a plain PBM of the graphics page
+// with a blank between its digits is a quarter of this.
+inline constexpr std::size_t max_input_file_bytes = 1 << 20;
+
+// The whole contents of a regular file of at most max_input_file_bytes;
+// std::runtime_error naming it and saying what is wrong otherwise (missing,
+// a directory, a FIFO or device, too large). Never waits on the file.
 std::string read_file_bytes(const std::filesystem::path& path);
 
 }  // namespace radioexamen::tools

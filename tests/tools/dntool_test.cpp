@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,8 +141,21 @@ TEST_F(Dntool, FailuresSayOneLine) {
       write("BAD.page", "legend . 7 0\ndefault .\n=== text\nprecio: 5€\n=== colour\n");
   const fs::path short_image =
       write("SHORT.DN", std::string("\xFD\x00\xB8\x00\x00\xA0\x0F", 7) + "ab");
+  const fs::path fifo = dir_ / "FIFO.DN";
+  EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path directory = dir_ / "DIR.page";
+  fs::create_directory(directory);
+  const fs::path huge = write("HUGE.pbm", "P1\n640 200\n" + std::string(1 << 20, '0'));
   const Case cases[] = {
       {"no_arguments", "", "dntool: usage:"},
+      {"fifo_image", "text " + quoted(fifo), "dntool: " + fifo.string() + ": not a regular file"},
+      {"device_image", "png /dev/zero " + quoted(dir_ / "x.png"),
+       "dntool: /dev/zero: not a regular file"},
+      {"directory_source", "compile " + quoted(directory) + " " + quoted(dir_ / "B.DN"),
+       "dntool: " + directory.string() + ": a directory, not a file"},
+      {"directory_image", "text " + quoted(dir_), "dntool: " + dir_.string() + ": a directory"},
+      {"huge_source", "compile " + quoted(huge) + " " + quoted(dir_ / "B.DN"),
+       "dntool: " + huge.string() + ": larger than 1048576 bytes"},
       {"unknown_command", "show x", "dntool: usage:"},
       {"bad_source", "compile " + quoted(bad) + " " + quoted(dir_ / "B.DN"),
        "dntool: " + bad.string() + ":4:10: U+20AC"},
