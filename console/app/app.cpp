@@ -70,7 +70,8 @@ int run(int argc, char** argv, std::string_view program_name, std::string_view p
     return 1;
   }
   RunResult result;
-  {
+  std::optional<std::string> escaped;
+  try {
     // Made after the terminal is taken over: nothing the audio libraries
     // print (they load with the first tone) may reach the screen.
     audio::Audio sound(clock);
@@ -78,9 +79,16 @@ int run(int argc, char** argv, std::string_view program_name, std::string_view p
     // The console takes its tone engine back from the sound as it goes.
     Console console(Platform{&clock, ports.input, ports.display, &sound}, std::move(data_root));
     result = program(console);
+  } catch (const std::exception& e) {
+    // Said once the terminal is back: stderr is kept off the screen until then.
+    escaped = e.what();
   }
   if (term) term->restore();
   win.reset();
+  if (escaped) {
+    std::cerr << program_name << ": " << *escaped << "\n";
+    return 1;
+  }
   // The run-time error the program ended by, if any.
   const int ending_error =
       result.fatal_error ? *result.fatal_error : result.ended_by_error.value_or(0);
@@ -90,6 +98,8 @@ int run(int argc, char** argv, std::string_view program_name, std::string_view p
         options.data_directory ? std::vector<std::filesystem::path>{} : DataRoot::search_path());
     return 1;
   }
+  // Ended by a signal (Ctrl+C counts as SIGINT): the shell's 128 + signal.
+  if (const int sig = term ? term->end_signal() : 0; sig != 0) return 128 + sig;
   return 0;
 }
 

@@ -22,8 +22,10 @@ bool window_wanted(bool has_display, bool on_terminal);
 // the terminal or opens the window, runs `program` (with sound from its first
 // tone on, if there is a device) and gives the terminal back on every way
 // out. Returns the process exit status: 0, 1 when the program could not
-// start or ended by a run-time error (told on stderr once the terminal is
-// back), 2 for a refused command line.
+// start, ended by a run-time error or let a std::exception escape (told on
+// stderr once the terminal is back, an exception as "name: what"), 2 for a
+// refused command line, 128 + the signal after SIGINT (and Ctrl+C), SIGTERM or
+// SIGHUP in the terminal.
 int run(int argc, char** argv, std::string_view program_name, std::string_view program_directory,
         const std::function<RunResult(Console&)>& program);
 

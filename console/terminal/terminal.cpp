@@ -40,6 +40,7 @@ constexpr std::string_view too_small_message = "Amplíe la ventana a 80x25 carac
 
 // State the signal handlers read. One Terminal is active at a time.
 std::atomic<bool> instance_active{false};
+// The signal that asked the program to end (SIGINT for Ctrl+C), or 0.
 volatile std::sig_atomic_t end_requested = 0;
 int wake_pipe[2] = {-1, -1};
 int saved_stderr = -1;
@@ -50,10 +51,20 @@ bool have_saved_termios = false;
 char crash_reset[512];
 std::size_t crash_reset_length = 0;
 
+// Signals that end the program through its own way out (ProgramEnd).
 constexpr int end_signals[] = {SIGTERM, SIGHUP, SIGINT};
+// Faults: the terminal is restored in the handler, then the signal goes to
+// whatever handled it before us (a sanitizer's report, or the default).
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction previous_end[std::size(end_signals)];
-struct sigaction previous_crash[std::size(crash_signals)];
+// The other signals whose default action ends the process: the terminal is
+// restored in the handler, then the default action ends it. Those that are
+// ignored or handled by someone else when the terminal is taken over are left
+// alone. The real-time signals are added at run time.
+constexpr int fatal_signals[] = {SIGQUIT, SIGTRAP,   SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU,
+                                 SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS,  SIGSTKFLT};
+// What each signal had before we took it over, and whether we did.
+struct sigaction previous_action[NSIG];
+bool taken_over[NSIG];
 struct sigaction previous_winch;  // ncurses' own, which the ours calls on
 struct sigaction original_winch;  // what was there before ncurses
 
@@ -64,8 +75,8 @@ void wake() {
   }
 }
 
-void on_end_signal(int) {
-  end_requested = 1;
+void on_end_signal(int sig) {
+  end_requested = sig;
   wake();
 }
 
@@ -76,17 +87,36 @@ void on_resize_signal(int sig) {
   wake();
 }
 
-void on_crash_signal(int sig) {
+// The terminal as the shell had it, from a signal handler: fixed storage
+// and async-signal-safe calls only.
+void restore_from_handler() {
   std::size_t done = 0;
   while (done < crash_reset_length) {
     const auto n = write(STDOUT_FILENO, crash_reset + done, crash_reset_length - done);
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
+  crash_reset_length = 0;  // once, should another signal follow
   if (have_saved_termios) tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
   if (saved_stderr >= 0) dup2(saved_stderr, STDERR_FILENO);
-  // SA_RESETHAND put the default action back: the signal now does what it
-  // would have done without us.
+}
+
+void on_crash_signal(int sig, siginfo_t* info, void*) {
+  restore_from_handler();
+  sigaction(sig, &previous_action[sig], nullptr);
+  taken_over[sig] = false;
+  // A fault the processor raised happens again when the handler returns, now
+  // reaching the handler that was there before ours with its true address
+  // (a sanitizer reports where the program crashed). A signal that was sent
+  // is sent again.
+  const bool fault = sig != SIGABRT && info != nullptr && info->si_code > 0;
+  if (!fault) raise(sig);
+}
+
+void on_fatal_signal(int sig) {
+  restore_from_handler();
+  sigaction(sig, &previous_action[sig], nullptr);  // the default action
+  taken_over[sig] = false;
   raise(sig);
 }
 
@@ -155,6 +185,22 @@ void install(int sig, void (*handler)(int), int flags, struct sigaction* previou
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
   sigaction(sig, &action, previous);
+}
+
+// Takes `sig` over with `action`, keeping what it had to give back.
+void take_over(int sig, const struct sigaction& action) {
+  if (sigaction(sig, &action, &previous_action[sig]) == 0) taken_over[sig] = true;
+}
+
+void take_over_fatal(int sig) {
+  struct sigaction current {};
+  if (sigaction(sig, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = on_fatal_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_NODEFER;
+  take_over(sig, action);
 }
 
 }  // namespace
@@ -251,11 +297,23 @@ Terminal::Terminal(Clock& clock) : clock_(clock) {
   end_requested = 0;
   for (std::size_t i = 0; i < std::size(end_signals); ++i) {
     install(end_signals[i], on_end_signal, 0, nullptr);
-    previous_end[i] = before_ncurses[i];
+    previous_action[end_signals[i]] = before_ncurses[i];
+    taken_over[end_signals[i]] = true;
   }
   install(SIGWINCH, on_resize_signal, SA_RESTART, &previous_winch);
-  for (std::size_t i = 0; i < std::size(crash_signals); ++i)
-    install(crash_signals[i], on_crash_signal, SA_RESETHAND | SA_NODEFER, &previous_crash[i]);
+  for (const int sig : crash_signals) {
+    struct sigaction action {};
+    action.sa_sigaction = on_crash_signal;
+    sigemptyset(&action.sa_mask);
+    // On the alternate stack where there is one, so that a stack overflow
+    // still restores the terminal.
+    action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
+    take_over(sig, action);
+  }
+  for (const int sig : fatal_signals)
+    take_over_fatal(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    take_over_fatal(sig);
 
   werase(stdscr);
   wrefresh(stdscr);
@@ -269,10 +327,11 @@ void Terminal::restore() {
   if (!active_) return;
   remove_image();
   active_ = false;
-  for (std::size_t i = 0; i < std::size(crash_signals); ++i)
-    sigaction(crash_signals[i], &previous_crash[i], nullptr);
-  for (std::size_t i = 0; i < std::size(end_signals); ++i)
-    sigaction(end_signals[i], &previous_end[i], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!taken_over[sig]) continue;
+    sigaction(sig, &previous_action[sig], nullptr);
+    taken_over[sig] = false;
+  }
   sigaction(SIGWINCH, &original_winch, nullptr);
 
   endwin();
@@ -292,6 +351,10 @@ void Terminal::restore() {
   }
   crash_reset_length = 0;
   instance_active = false;
+}
+
+int Terminal::end_signal() const {
+  return end_requested;
 }
 
 void Terminal::end_if_asked() const {
@@ -525,7 +588,8 @@ void Terminal::read_keys() {
         read_.push_back({key.press, false});
         break;
       case DecodedKey::Kind::interrupt:
-        end_requested = 1;
+        // Ctrl+C, which a terminal not in raw mode would send as SIGINT.
+        end_requested = SIGINT;
         throw ProgramEnd{};
       case DecodedKey::Kind::resize:
         redraw_all();
@@ -589,7 +653,7 @@ void Terminal::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
     end_if_asked();
     // The terminal went away (a closed window that sent no SIGHUP).
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-      end_requested = 1;
+      end_requested = SIGHUP;
       throw ProgramEnd{};
     }
     // Input, or a signal (a resize reaches ncurses as a key).

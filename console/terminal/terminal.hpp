@@ -5,9 +5,12 @@
 // The terminal is taken over for the Terminal's lifetime and given back as it
 // was on every way out: the destructor, restore(), Ctrl+C, SIGTERM, SIGHUP
 // and SIGINT (deliver throws ProgramEnd, so the program unwinds to the
-// destructor), and the crash signals (their handler writes the terminal's
-// reset sequences itself, then re-raises). While it is taken over, stderr goes
-// to /dev/null: nothing the audio libraries print may land on the screen.
+// destructor), and every other signal whose default ends the process: its
+// handler writes the terminal's reset sequences itself, then hands the signal
+// on (to the handler there before, such as a sanitizer's, for the crash
+// signals; to the default action for the rest). While it is taken over,
+// stderr goes to /dev/null: nothing the audio libraries print may land on the
+// screen.
 
 #include <array>
 #include <cstdint>
@@ -34,6 +37,10 @@ class Terminal final : public KeyInput, public Display {
 
   // Cursor, colours, modes, screen and stderr back as they were; idempotent.
   void restore();
+
+  // The signal that asked the program to end (SIGINT for Ctrl+C, SIGHUP when
+  // the terminal went away), or 0. Kept after restore().
+  int end_signal() const;
 
   void deliver(KeySink& sink, std::int64_t max_wait_cycles) override;
   void show(const Screen& screen) override;

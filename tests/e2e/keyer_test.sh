@@ -78,6 +78,6 @@ start_shell 80 25 /tmp || exit 1
 run "$keyer"
 wait_for "PRINCIPIANTE"
 keys C-c
-expect_restored 0
+expect_restored 130
 
 finish

@@ -178,7 +178,7 @@ expect_highlight 11
 expect_cells 21 29 "──────────┘" "3/1"
 expect_cells 19 28 ".........  │" "3/1"
 keys C-c
-expect_restored 0
+expect_restored 130
 
 echo "== a walk through every section leaves the menu as it started"
 copy_data
@@ -217,7 +217,7 @@ expect_highlight 1
 after=$(menu_capture)
 [[ $before == "$after" ]] || fail "the menu after the walk differs: $(diff <(echo "$before") <(echo "$after"))"
 keys C-c
-expect_restored 0
+expect_restored 130
 
 echo "== the district maps: Spain's outline in the cells, ten pages in a ring"
 start_tutor
@@ -245,7 +245,7 @@ keys Escape
 wait_for "MENU PRINCIPAL"
 expect_highlight 7
 keys C-c
-expect_restored 0
+expect_restored 130
 
 echo "== a page missing from the data: the notice, a key, a clean end"
 copy_data
@@ -269,15 +269,15 @@ keys x
 expect_restored 1
 wait_for "tutor: error 53: falta un archivo de datos (datos en $work/data)"
 
-echo "== Ctrl+C restores the terminal"
+echo "== Ctrl+C restores the terminal; the status is SIGINT's 130"
 start_tutor
 keys C-c
-expect_restored 0
+expect_restored 130
 
-echo "== SIGTERM restores the terminal"
+echo "== SIGTERM restores the terminal; the status is 128 + 15"
 start_tutor
 kill -s TERM "$(program_pid tutor)"
-expect_restored 0
+expect_restored 143
 
 echo "== a 70x20 terminal shows the message, the menu comes back at 80x25"
 start_tutor 70 20
@@ -287,7 +287,7 @@ tm resize-window -t e2e -x 80 -y 25
 wait_for "MORSE"
 expect_highlight 2
 keys C-c
-expect_restored 0
+expect_restored 130
 
 echo "== an 80x24 xterm-like terminal inside tmux: the window request is dropped unseen"
 # tmux does not resize its panes on request; the request must leave no trace.
