@@ -47,10 +47,13 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-tutor: build
+# Each program builds what it needs (its libraries and the pages), not the tests.
+tutor: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tutor pages
 	$(BUILD)/bin/tutor
 
-keyer: build
+keyer: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target keyer pages
 	$(BUILD)/bin/keyer
 
 $(TEST_BUILD)/CMakeCache.txt: | deps
