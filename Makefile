@@ -5,6 +5,7 @@
 BUILD      := build
 TEST_BUILD := build/test
 DEB_BUILD  := build/deb
+FUZZ_BUILD := build/fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libsdl2-dev libpng-dev \
@@ -16,10 +17,16 @@ DEB_TOOLS    := dpkg-dev lintian debootstrap
 
 # What `make bench` needs besides the build: strace, and cwcp to compare with.
 BENCH_PACKAGES := strace cwcp python3
+# make fuzz: each target runs this long (seconds) from its checked-in corpus.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := screen_image page_source keys utf8
+# libFuzzer and clang's sanitizer runtimes.
+FUZZ_PACKAGES := clang libclang-rt-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deb-deps build tutor keyer test bench deb deb-test pictures clean format
+.PHONY: all deps deb-deps fuzz-deps build tutor keyer test bench fuzz deb deb-test pictures clean \
+        format
 
 all: build
 
@@ -40,6 +47,9 @@ deps:
 
 deb-deps: deps
 	$(call install-missing,$(DEB_TOOLS))
+
+fuzz-deps: deps
+	$(call install-missing,$(FUZZ_PACKAGES))
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -62,6 +72,23 @@ $(TEST_BUILD)/CMakeCache.txt: | deps
 test: deps $(TEST_BUILD)/CMakeCache.txt
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Runs each fuzz target for FUZZ_SECONDS. New inputs go to
+# build/fuzz/corpus/TARGET; one that crashes is left as build/fuzz/crash-*,
+# to be added to tests/fuzz/corpus/TARGET once fixed.
+$(FUZZ_BUILD)/CMakeCache.txt: | fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DRADIOEXAMEN_FUZZ=ON
+
+fuzz: fuzz-deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  echo "== fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crash-$$t- \
+	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
+	done
 
 # The Debian package, built as Debian builds its own (dpkg-buildflags, no
 # tests), in $(DEB_BUILD)/package/, then checked with lintian.
