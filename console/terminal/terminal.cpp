@@ -21,6 +21,7 @@
 
 #include "console/errors.hpp"
 #include "console/terminal/keys.hpp"
+#include "console/terminal/wrap.hpp"
 #include "console/timing.hpp"
 
 namespace radioexamen::console::terminal {
@@ -461,7 +462,10 @@ void Terminal::draw_size_message() {
   // ncurses draws the message: it knows nothing of what the frames wrote.
   werase(stdscr);
   clearok(stdscr, TRUE);
-  mvwaddstr(stdscr, 0, 0, std::string(too_small_message).c_str());
+  // Broken between words in a window narrower than the message.
+  const auto lines = wrap_words(too_small_message, COLS);
+  for (std::size_t row = 0; row < lines.size() && static_cast<int>(row) < LINES; ++row)
+    mvwaddstr(stdscr, static_cast<int>(row), 0, lines[row].c_str());
   curs_set(0);
   cursor_shown_ = 0;
   leaveok(stdscr, TRUE);
