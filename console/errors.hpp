@@ -8,13 +8,13 @@
 namespace radioexamen::console {
 
 namespace error {
-inline constexpr int illegal_argument = 5;   // an argument out of range
-inline constexpr int bad_file_name = 52;     // bad file name or number
-inline constexpr int file_not_found = 53;    // the file does not exist
-inline constexpr int bad_file_length = 54;   // shorter than its header, or than the length it gives
-inline constexpr int permission_denied = 70; // access refused
-inline constexpr int path_access = 75;       // access refused on the path
-inline constexpr int path_not_found = 76;    // a directory of the path does not exist
+inline constexpr int illegal_argument = 5;  // an argument out of range
+inline constexpr int bad_file_name = 52;    // bad file name or number
+inline constexpr int file_not_found = 53;   // the file does not exist
+inline constexpr int bad_file_length = 54;  // shorter than its header, or than the length it gives
+inline constexpr int permission_denied = 70;  // access refused
+inline constexpr int path_access = 75;        // access refused on the path
+inline constexpr int path_not_found = 76;     // a directory of the path does not exist
 }  // namespace error
 
 class ConsoleError : public std::runtime_error {

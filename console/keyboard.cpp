@@ -22,11 +22,16 @@ int trap_for_press(const KeyPress& press) {
   if (press.scan >= scan::f1 && press.scan <= scan::f10) return press.scan - scan::f1 + 1;
   if (press.enhanced) return 0;
   switch (press.scan) {
-    case scan::up: return trap::up;
-    case scan::left: return trap::left;
-    case scan::right: return trap::right;
-    case scan::down: return trap::down;
-    default: return 0;
+    case scan::up:
+      return trap::up;
+    case scan::left:
+      return trap::left;
+    case scan::right:
+      return trap::right;
+    case scan::down:
+      return trap::down;
+    default:
+      return 0;
   }
 }
 
@@ -57,7 +62,9 @@ Key Keyboard::take() {
   return key;
 }
 
-void Keyboard::trap_on(int n) { slot(n).state = TrapState::on; }
+void Keyboard::trap_on(int n) {
+  slot(n).state = TrapState::on;
+}
 
 void Keyboard::trap_off(int n) {
   Trap& t = slot(n);
@@ -65,9 +72,13 @@ void Keyboard::trap_off(int n) {
   t.pending = false;
 }
 
-void Keyboard::trap_hold(int n) { slot(n).state = TrapState::held; }
+void Keyboard::trap_hold(int n) {
+  slot(n).state = TrapState::held;
+}
 
-void Keyboard::set_trap_handler(int n, TrapHandler handler) { slot(n).handler = std::move(handler); }
+void Keyboard::set_trap_handler(int n, TrapHandler handler) {
+  slot(n).handler = std::move(handler);
+}
 
 bool Keyboard::would_drop(const KeyPress& press) const {
   const int n = trap_for_press(press);

@@ -14,7 +14,8 @@ std::uint8_t make_attribute(int foreground, int background) {
 }
 
 std::size_t graphics_line_offset(int y) {
-  return (y % 2 == 0 ? 0 : graphics_odd_bank) + static_cast<std::size_t>(y / 2) * graphics_bytes_per_line;
+  return (y % 2 == 0 ? 0 : graphics_odd_bank) +
+         static_cast<std::size_t>(y / 2) * graphics_bytes_per_line;
 }
 
 namespace {
@@ -41,7 +42,8 @@ void Screen::put_cell(int row, int column, std::uint8_t character, std::uint8_t 
 
 std::string Screen::row_text(int row) const {
   std::string text(screen_columns, ' ');
-  for (int c = 1; c <= screen_columns; ++c) text[c - 1] = static_cast<char>(character_at(row, c));
+  for (int c = 1; c <= screen_columns; ++c)
+    text[c - 1] = static_cast<char>(character_at(row, c));
   return text;
 }
 
@@ -71,7 +73,8 @@ void Screen::put_character(std::uint8_t character) {
 void Screen::write(std::string_view text) {
   const int room = screen_columns + 1 - cursor.column;
   if (static_cast<int>(text.size()) > room && cursor.column != 1) line_end();
-  for (char c : text) put_character(static_cast<std::uint8_t>(c));
+  for (char c : text)
+    put_character(static_cast<std::uint8_t>(c));
 }
 
 void Screen::line_end() {
@@ -127,7 +130,8 @@ std::string number_text(float value) {
   std::string mantissa(buffer, 8);  // "d.dddddd"
   const int exponent = std::atoi(buffer + 9);
   std::string digits = mantissa.substr(0, 1) + mantissa.substr(2);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
   const int significant = static_cast<int>(digits.size());
 
   std::string body;
@@ -143,7 +147,8 @@ std::string number_text(float value) {
     body = digits.substr(0, 1);
     if (significant > 1) body += "." + digits.substr(1);
     char exp_text[16];
-    std::snprintf(exp_text, sizeof exp_text, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    std::snprintf(exp_text, sizeof exp_text, "E%c%02d", exponent < 0 ? '-' : '+',
+                  std::abs(exponent));
     body += exp_text;
   }
   return sign + body + " ";

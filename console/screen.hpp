@@ -30,10 +30,12 @@ inline constexpr std::size_t graphics_odd_bank = 8192;
 enum class DisplayMode { text, graphics };
 
 // The 16 CGA colours, in palette order.
+// clang-format off
 enum Colour : int {
   black, blue, green, cyan, red, magenta, brown, light_grey,
   dark_grey, light_blue, light_green, light_cyan, light_red, light_magenta, yellow, white,
 };
+// clang-format on
 
 struct Cursor {
   int row = 1;

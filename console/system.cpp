@@ -21,8 +21,8 @@ double SystemClock::seconds_since_midnight() {
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&t, &local);
-  const auto fraction = std::chrono::duration<double>(now.time_since_epoch()).count() -
-                        static_cast<double>(t);
+  const auto fraction =
+      std::chrono::duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 

@@ -38,7 +38,8 @@ std::vector<std::uint8_t> rasterise(FT_Library library, const char* path, int he
       if (cp != U' ' && cp != 0xA0) std::cerr << path << ": no glyph for code " << code << "\n";
       continue;
     }
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) !=
+        0) {
       std::cerr << path << ": cannot render code " << code << "\n";
       std::exit(1);
     }
