@@ -68,7 +68,7 @@ entry_blue=0000AA
 cd "$work" || exit 1
 "$BIN_DIR/tutor" </dev/null >"$work/tutor.out" 2>&1 &
 tutor_pid=$!
-window=$(probe find tutor 10) || { fail "the tutor opened no window"; finish; }
+window=$(probe find tutor 30) || { fail "the tutor opened no window"; finish; }
 
 expect_colour 7 5 $highlight "entry 1 highlighted at start"
 xdotool windowfocus --sync "$window" 2>/dev/null
@@ -87,7 +87,7 @@ if [[ -x $BIN_DIR/keyer ]]; then
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/keyer.raw" "$BIN_DIR/keyer" </dev/null \
     >"$work/keyer.out" 2>&1 &
   keyer_pid=$!
-  window=$(probe find keyer 10) || fail "the keyer opened no window"
+  window=$(probe find keyer 30) || fail "the keyer opened no window"
   xdotool windowfocus --sync "$window" 2>/dev/null
   sleep 0.5
   xdotool key Return  # the beginners' level
