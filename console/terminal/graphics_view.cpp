@@ -219,7 +219,8 @@ std::string sixel_page_image(const Screen& screen, int columns, int rows, int ce
                                       graphics_width, graphics_height, graphics_width * 4);
   GString* printed = chafa->chafa_canvas_print(canvas, info);
   std::string out(printed->str, printed->len);
-  chafa->g_string_free(printed, TRUE);
+  // Parenthesised: newer GLib also defines g_string_free as a macro.
+  (chafa->g_string_free)(printed, TRUE);
   chafa->chafa_canvas_unref(canvas);
   chafa->chafa_canvas_config_unref(config);
   chafa->chafa_term_info_unref(info);
