@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/audio/audio.hpp"
 #include "console/audio/tone_synth.hpp"
 #include "console/platform.hpp"
 #include "console/timing.hpp"
@@ -150,6 +151,17 @@ inline std::vector<Run> runs_of(const Samples& s) {
     runs.push_back({false, quiet, i - quiet});
   }
   return runs;
+}
+
+// Waits until the stream has played everything queued: it pauses itself only
+// after a quiet of its own length, so a capture cut then misses nothing, on a
+// loaded machine too (where the stream may run well behind the clock).
+inline void play_out(Audio& audio) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!audio.paused() && std::chrono::steady_clock::now() < give_up) {
+    audio.sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 }  // namespace radioexamen::console::audio::testing

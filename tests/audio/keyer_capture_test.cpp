@@ -90,19 +90,12 @@ class KeyerCapture : public ::testing::TestWithParam<CaptureCase> {
       keys.at(at, KeyPress::ordinary(code::esc));
 
       keyer::Keyer program(console);
-      const auto start = clock.now_cycles();
       const auto result = run_program(console, {&program, &keyer::Keyer::start_keyer});
       EXPECT_FALSE(result.fatal_error);
       timings = program.state().timings();
-      // Esc came once the last silence was queued: let the engine and the
-      // stream play out before the device closes.
-      while (console.tone_engine().running()) {
-        audio.sync();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-      // The stream runs an eighth behind the clock: let it catch up.
-      std::this_thread::sleep_for(
-          std::chrono::duration<double>(0.3 + seconds_from_cycles(clock.now_cycles() - start) / 6));
+      // Esc came once the last silence was queued: let the stream play out
+      // before the device closes.
+      testing::play_out(audio);
       audio.detach();
     }
     return read_capture(file);

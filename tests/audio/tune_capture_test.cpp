@@ -77,8 +77,7 @@ TEST(TuneCapture, VerdictTuneNotesAndPausesHaveTheirPitchAndSteps) {
     const auto result = run_program(console, {&tutor, &tutor::Tutor::start});
     EXPECT_FALSE(result.fatal_error);
     EXPECT_EQ(tutor.state().menu_index, tutor::exit_entry);
-    // The stream runs an eighth behind the clock: let it catch up.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    testing::play_out(audio);
     audio.detach();
   }
   const Samples samples = read_capture(file);
