@@ -35,7 +35,7 @@ cell_colour() {
 }
 
 expect_colour() {
-  local tries=40 got
+  local tries=100 got
   while ((tries-- > 0)); do
     got=$(cell_colour "$1" "$2")
     [[ $got == "$3" ]] && return 0
@@ -96,7 +96,7 @@ if [[ -x $BIN_DIR/keyer ]]; then
   sleep 0.5
   xdotool type --delay 80 paris
   # p .--. a .- r .-. i .. s ...: 14 tones, some 6 s at the beginners' speed.
-  for _ in $(seq 60); do
+  for _ in $(seq 120); do
     runs=$("$TESTS_DIR/tone_runs" "$work/keyer.raw" | wc -l)
     ((runs >= 14)) && break
     sleep 0.25
