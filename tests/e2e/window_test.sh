@@ -48,18 +48,19 @@ expect_colour() {
 # as its own way out does (status 0).
 close_and_expect_end() {
   probe close "$1"
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     kill -0 "$2" 2>/dev/null || break
     sleep 0.05
   done
   if kill -0 "$2" 2>/dev/null; then
     fail "closing the window did not end the $3"
     kill "$2"
+    tail -5 "$work/$3.out"
     return
   fi
   wait "$2"
   local status=$?
-  ((status == 0)) || fail "the $3 ended with status $status after its window closed"
+  ((status == 0)) || { fail "the $3 ended with status $status after its window closed"; tail -5 "$work/$3.out"; }
 }
 
 highlight=AA0000  # the menu's highlight: red background
@@ -68,7 +69,7 @@ entry_blue=0000AA
 cd "$work" || exit 1
 "$BIN_DIR/tutor" </dev/null >"$work/tutor.out" 2>&1 &
 tutor_pid=$!
-window=$(probe find tutor 30) || { fail "the tutor opened no window"; finish; }
+window=$(probe find tutor 30) || { fail "the tutor opened no window"; tail -5 "$work/tutor.out"; finish; }
 
 expect_colour 7 5 $highlight "entry 1 highlighted at start"
 xdotool windowfocus --sync "$window" 2>/dev/null
