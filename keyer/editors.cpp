@@ -29,6 +29,14 @@ class OpenEditor {
 
 }  // namespace
 
+// An editor's prompt and the value it holds, in the prompt's colours.
+void Keyer::write_prompt(const PlacedText& prompt, float value) {
+  c_.place_cursor(prompt.row, prompt.column);
+  set_colour(prompt_colours);
+  c_.write_text(prompt.text);
+  c_.write_number_line(value);
+}
+
 void Keyer::edit_longitud() {
   {
     OpenEditor open(open_editor_, 'L');
@@ -38,10 +46,7 @@ void Keyer::edit_longitud() {
       if (key == '+') state_.longitud = std::min<float>(state_.longitud + 1, longitud_max);
       if (key == '-') state_.longitud = std::max<float>(state_.longitud - 1, longitud_min);
       state_.longitud = nearest_whole(state_.longitud);
-      c_.place_cursor(longitud_prompt.row, longitud_prompt.column);
-      set_colour(prompt_colours);
-      c_.write_text(longitud_prompt.text);
-      c_.write_number_line(state_.longitud);
+      write_prompt(longitud_prompt, state_.longitud);
       if (key == code::enter) break;
     }
   }
@@ -63,10 +68,7 @@ void Keyer::edit_tono() {
       if (key == '*') state_.tono = std::min(state_.tono * 2, tono_max_hz);
       if (key == '/') state_.tono = std::max(state_.tono / 2, tono_min_hz);
       state_.tono = nearest_whole(state_.tono);
-      c_.place_cursor(tono_prompt.row, tono_prompt.column);
-      set_colour(prompt_colours);
-      c_.write_text(tono_prompt.text);
-      c_.write_number_line(state_.tono);
+      write_prompt(tono_prompt, state_.tono);
       if (key == code::enter) break;
     }
   }
@@ -78,16 +80,10 @@ void Keyer::edit_length(char command) {
   {
     OpenEditor open(open_editor_, command);
     float& value = state_.field(editor.field);
-    const auto write_prompt = [this, &editor, &value] {
-      c_.place_cursor(editor.prompt.row, editor.prompt.column);
-      set_colour(prompt_colours);
-      c_.write_text(editor.prompt.text);
-      c_.write_number_line(value);
-    };
     for (;;) {
       const Key key = c_.wait_key();
       c_.hide_cursor();
-      write_prompt();
+      write_prompt(editor.prompt, value);
       if (key == '+') value = std::min(value + length_step_ticks, editor.upper_limit_ticks);
       if (key == '-') {
         value -= length_step_ticks;
@@ -96,7 +92,7 @@ void Keyer::edit_length(char command) {
       // What a longer value left behind.
       c_.place_cursor(editor.prompt.row, editor.blank_column);
       c_.write_line(Console::spaces(editor.blank_width));
-      write_prompt();
+      write_prompt(editor.prompt, value);
       if (key == code::enter) break;
     }
   }

@@ -98,6 +98,7 @@ class Keyer {
 
   // Editors.
   void edit_length(char command);
+  void write_prompt(const PlacedText& prompt, float value);
   void close_editor(char command);
   void write_length_label(const LengthEditor& editor);
 
