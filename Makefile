@@ -8,12 +8,15 @@ DEB_BUILD  := build/deb
 FUZZ_BUILD := build/fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libsdl2-dev libpng-dev \
-                libfreetype-dev fonts-pc libgtest-dev tmux ncurses-term \
-                hunspell hunspell-es nlohmann-json3-dev libchafa-dev \
-                xvfb xdotool mandoc desktop-file-utils clang clang-format
+# What building and running the programs needs (`make tutor`, `make keyer`).
+BUILD_PACKAGES := cmake g++ make pkg-config libncurses-dev ncurses-term libsdl2-dev libpng-dev \
+                  libfreetype-dev fonts-pc nlohmann-json3-dev libchafa-dev
+# What the tests need besides (`make test`): GoogleTest, the terminal, window
+# and sound servers they drive, the checkers and the second compiler.
+TEST_PACKAGES  := libgtest-dev tmux hunspell hunspell-es xvfb xdotool mandoc \
+                  desktop-file-utils clang clang-format strace pulseaudio pulseaudio-utils
 # What building and checking the Debian package needs besides.
-DEB_TOOLS    := dpkg-dev lintian debootstrap
+DEB_TOOLS    := dpkg-dev lintian debootstrap tmux xvfb xdotool pulseaudio pulseaudio-utils
 
 # What `make bench` needs besides the build: strace, and cwcp to compare with.
 BENCH_PACKAGES := strace cwcp python3
@@ -25,7 +28,7 @@ FUZZ_PACKAGES := clang libclang-rt-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deb-deps fuzz-deps build tutor keyer test bench fuzz deb deb-test pictures clean \
+.PHONY: all deps test-deps deb-deps fuzz-deps build tutor keyer test bench fuzz deb deb-test pictures clean \
         format
 
 all: build
@@ -43,16 +46,20 @@ define install-missing
 endef
 
 deps:
-	$(call install-missing,$(DEB_PACKAGES))
+	$(call install-missing,$(BUILD_PACKAGES))
+
+test-deps: deps
+	$(call install-missing,$(TEST_PACKAGES))
 
 deb-deps: deps
 	$(call install-missing,$(DEB_TOOLS))
 
-fuzz-deps: deps
+fuzz-deps: test-deps
 	$(call install-missing,$(FUZZ_PACKAGES))
 
+# The programs' own build carries no tests, so it needs no test packages.
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRADIOEXAMEN_TESTS=OFF
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -66,10 +73,10 @@ keyer: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target keyer pages
 	$(BUILD)/bin/keyer
 
-$(TEST_BUILD)/CMakeCache.txt: | deps
+$(TEST_BUILD)/CMakeCache.txt: | test-deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRADIOEXAMEN_SANITIZE=ON
 
-test: deps $(TEST_BUILD)/CMakeCache.txt
+test: test-deps $(TEST_BUILD)/CMakeCache.txt
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 

@@ -85,6 +85,7 @@ void Console::place_cursor(std::optional<int> row, std::optional<int> column,
   if (visible) c.visible = *visible;
   if (first_line) c.first_line = *first_line;
   if (last_line) c.last_line = *last_line;
+  if (first_line || last_line) c.shape_set = true;
   screen_.touch();
 }
 
@@ -151,7 +152,7 @@ bool Console::pass_was_steady() {
   const Cursor& a = screen_.cursor;
   const Cursor& b = mark.screen.cursor;
   steady = steady && a.row == b.row && a.column == b.column && a.visible == b.visible &&
-           a.first_line == b.first_line && a.last_line == b.last_line;
+           a.first_line == b.first_line && a.last_line == b.last_line && a.shape_set == b.shape_set;
   for (int n = 1; n <= trap_count; ++n) {
     const Trap& t = keyboard_.trap(n);
     const auto i = static_cast<std::size_t>(n - 1);

@@ -43,6 +43,9 @@ struct Cursor {
   bool visible = true;
   int first_line = 6;
   int last_line = 7;
+  // The program chose the cursor's scan lines: until then a front end that
+  // draws a cursor of the user's own (a terminal) keeps the user's shape.
+  bool shape_set = false;
 };
 
 // The attribute rule: blink when foreground >= 16, background taken AND 7.

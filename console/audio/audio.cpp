@@ -46,6 +46,23 @@ const SdlApi* sdl() {
 
 void discard_log(void*, int, SDL_LogPriority, const char*) {}
 
+// ALSA's own error lines ("ALSA lib confmisc.c:...: cannot find card '0'")
+// go to stderr unless a handler takes them: SDL's ALSA driver tries every
+// card when there is no sound server, and a window's user would see them.
+void discard_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+  static const bool done = [] {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    int (*set_handler)(Handler) = nullptr;
+    void* library = load_library("libasound.so.2");
+    if (library != nullptr && bind_function(library, "snd_lib_error_set_handler", set_handler))
+      set_handler(discard_alsa_error);
+    return true;
+  }();
+  (void)done;
+}
+
 // Waits on `semaphore` until posted or until `deadline` (none: for ever).
 void wait_on(sem_t& semaphore, std::optional<std::chrono::steady_clock::time_point> deadline) {
   if (!deadline) {
@@ -193,6 +210,7 @@ bool Audio::bring_up() {
   api->set_hint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   api->set_hint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "radioexamen");
   api->log_set_output_function(discard_log, nullptr);
+  quiet_alsa();
   if (api->init_subsystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = sample_rate_hz;

@@ -51,6 +51,11 @@ bool have_saved_termios = false;
 // taken over; fixed storage, so that the handler only calls write(2).
 char crash_reset[512];
 std::size_t crash_reset_length = 0;
+// The cursor's shape back to the terminal's own, written only once the
+// program has changed it (a user's bar or blinking cursor stays theirs).
+char crash_shape_reset[64];
+std::size_t crash_shape_reset_length = 0;
+volatile std::sig_atomic_t shape_changed = 0;
 
 // Signals that end the program through its own way out (ProgramEnd).
 constexpr int end_signals[] = {SIGTERM, SIGHUP, SIGINT};
@@ -90,14 +95,19 @@ void on_resize_signal(int sig) {
 
 // The terminal as the shell had it, from a signal handler: fixed storage
 // and async-signal-safe calls only.
-void restore_from_handler() {
+void write_from_handler(const char* bytes, std::size_t length) {
   std::size_t done = 0;
-  while (done < crash_reset_length) {
-    const auto n = write(STDOUT_FILENO, crash_reset + done, crash_reset_length - done);
+  while (done < length) {
+    const auto n = write(STDOUT_FILENO, bytes + done, length - done);
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  crash_reset_length = 0;  // once, should another signal follow
+}
+
+void restore_from_handler() {
+  if (shape_changed) write_from_handler(crash_shape_reset, crash_shape_reset_length);
+  write_from_handler(crash_reset, crash_reset_length);
+  crash_reset_length = crash_shape_reset_length = 0;  // once, should another signal follow
   if (have_saved_termios) tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
   if (saved_stderr >= 0) dup2(saved_stderr, STDERR_FILENO);
 }
@@ -283,10 +293,17 @@ Terminal::Terminal(Clock& clock) : clock_(clock) {
     const char* s = tiparm(shape.c_str(), underline_cursor_style);
     if (s != nullptr) cursor_shape_ = s;
   }
-  std::string reset = capability("sgr0") + capability("cnorm") + capability("Se") +
-                      capability("rmkx") + capability("rmcup");
+  // Without an alternate screen (the Linux console) the last frame would
+  // stay under the shell's prompt: the way out clears it.
+  clear_on_exit_ = capability("rmcup").empty() ? capability("clear") : std::string();
+  std::string reset = capability("sgr0") + capability("cnorm") + capability("rmkx") +
+                      capability("rmcup") + clear_on_exit_;
   crash_reset_length = std::min(reset.size(), sizeof crash_reset);
   std::memcpy(crash_reset, reset.data(), crash_reset_length);
+  const std::string shape_reset = capability("Se");
+  crash_shape_reset_length = std::min(shape_reset.size(), sizeof crash_shape_reset);
+  std::memcpy(crash_shape_reset, shape_reset.data(), crash_shape_reset_length);
+  shape_changed = 0;
 
   saved_stderr = dup(STDERR_FILENO);
   if (const int null = open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
@@ -336,7 +353,9 @@ void Terminal::restore() {
   sigaction(SIGWINCH, &original_winch, nullptr);
 
   endwin();
-  if (!cursor_shape_.empty()) write_all(capability("Se"));
+  if (shape_changed) write_all(capability("Se"));
+  write_all(clear_on_exit_);
+  shape_changed = 0;
   delscreen(static_cast<SCREEN*>(screen_));
   screen_ = nullptr;
   if (have_saved_termios) tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
@@ -350,7 +369,7 @@ void Terminal::restore() {
     if (fd >= 0) close(fd);
     fd = -1;
   }
-  crash_reset_length = 0;
+  crash_reset_length = crash_shape_reset_length = 0;
   instance_active = false;
 }
 
@@ -448,8 +467,14 @@ void Terminal::place_cursor(const Screen& screen) {
   const bool visible = screen.mode == DisplayMode::text && screen.cursor.visible;
   if (static_cast<int>(visible) != cursor_shown_) {
     curs_set(visible ? 1 : 0);
-    if (visible) out_ += cursor_shape_;
     cursor_shown_ = visible ? 1 : 0;
+    shape_shown_ = false;  // showing the cursor may reset its shape (cnorm)
+  }
+  // The PC's underline only once the program chose the cursor's lines.
+  if (visible && screen.cursor.shape_set && !shape_shown_ && !cursor_shape_.empty()) {
+    out_ += cursor_shape_;
+    shape_shown_ = true;
+    shape_changed = 1;
   }
   if (visible) {
     // Column 81 (a full row) shows on column 80.

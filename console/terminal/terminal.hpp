@@ -120,7 +120,9 @@ class Terminal final : public KeyInput, public Display {
   bool size_message_shown_ = false;
   int cursor_shown_ = -1;  // -1 unknown, 0 hidden, 1 shown
   std::int64_t last_draw_cycles_ = 0;
-  std::string cursor_shape_;  // the terminal's underline cursor, if it can shape one
+  std::string cursor_shape_;   // the terminal's underline cursor, if it can shape one
+  bool shape_shown_ = false;   // cursor_shape_ sent since the cursor was last shown
+  std::string clear_on_exit_;  // the screen cleared on the way out: no alternate screen
 
   // How the graphics page is shown: an image view, or the symbols of the cells.
   GraphicsView graphics_view_ = GraphicsView::braille;

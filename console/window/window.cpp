@@ -82,18 +82,20 @@ const SdlVideo* sdl_video() {
 }
 
 std::runtime_error sdl_failure(const SdlVideo& sdl, const std::string& what) {
-  return std::runtime_error(what + ": " + sdl.SDL_GetError());
+  // Ours in Spanish; SDL's own words after it, in parentheses.
+  return std::runtime_error(what + " (" + sdl.SDL_GetError() + ")");
 }
 
 }  // namespace
 
 Window::Window(Clock& clock, const std::string& title, int initial_scale)
     : clock_(clock), sdl_(sdl_video()) {
-  if (sdl_ == nullptr) throw std::runtime_error("no window can be opened: SDL2 is not installed");
+  if (sdl_ == nullptr)
+    throw std::runtime_error("no se puede abrir una ventana: SDL2 no está instalado");
   sdl_->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl_->SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (sdl_->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw sdl_failure(*sdl_, "no window can be opened");
+    throw sdl_failure(*sdl_, "no se puede abrir una ventana");
   int scale = initial_scale > 0 ? initial_scale : 2;
   SDL_Rect usable{};
   if (initial_scale <= 0 && sdl_->SDL_GetDisplayUsableBounds(0, &usable) == 0)
@@ -103,7 +105,7 @@ Window::Window(Clock& clock, const std::string& title, int initial_scale)
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw sdl_failure(*sdl_, "no window can be opened");
+    throw sdl_failure(*sdl_, "no se puede abrir una ventana");
   }
   sdl_->SDL_SetWindowMinimumSize(window_, image_width / 2, shown_height_per_width_3 / 2);
   renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
@@ -114,7 +116,7 @@ Window::Window(Clock& clock, const std::string& title, int initial_scale)
               : sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
                                         SDL_TEXTUREACCESS_STREAMING, image_width, image_height);
   if (page_ == nullptr) {
-    const auto failure = sdl_failure(*sdl_, "the window cannot draw");
+    const auto failure = sdl_failure(*sdl_, "la ventana no puede dibujar");
     if (renderer_ != nullptr) sdl_->SDL_DestroyRenderer(renderer_);
     sdl_->SDL_DestroyWindow(window_);
     sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "console/console.hpp"
 #include "console/timing.hpp"
@@ -73,6 +76,37 @@ bool within(std::chrono::seconds limit, const auto& done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
+}
+
+// What the process writes on stderr (file descriptor 2) while `body` runs.
+template <typename Body>
+std::string stderr_of(Body body) {
+  std::fflush(stderr);
+  char path[] = "/tmp/radioexamen-stderr-XXXXXX";
+  const int file = mkstemp(path);
+  const int saved = dup(STDERR_FILENO);
+  dup2(file, STDERR_FILENO);
+  body();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(file);
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(path);
+  return text;
+}
+
+TEST(Audio, AlsaWithoutASoundCardSaysNothingOnStderr) {
+  // Without a card ALSA writes "ALSA lib ... cannot find card" lines of its
+  // own; with one it has nothing to say and the test proves nothing.
+  ScopedEnvironment driver("SDL_AUDIODRIVER", "alsa");
+  const std::string said = stderr_of([] {
+    FakeClock clock;
+    Audio audio(clock);
+    (void)audio.has_device();
+  });
+  EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
 }
 
 TEST(Audio, TheStreamPlaysPausesGoesDownWhenIdleAndComesBackForATone) {

@@ -2,26 +2,35 @@
 # The kit's Debian package on a fresh Debian root: its declared dependencies,
 # its files, then an install with apt into a minimal root made by
 # debootstrap from the configured mirror, where `tutor --version` and
-# `keyer --version`, the manual pages (read with man) and the programs' first
-# menus (in tmux, started from /) must work. Needs root and the Debian
+# `keyer --version`, the manual pages (read with man), the programs' first
+# menus (in tmux, started from /), the tutor's window opened by its desktop
+# entry's command (under Xvfb) and the keyer's Morse through a sound server
+# (a PulseAudio null sink, recorded) must work. Needs root and the Debian
 # mirror; `make deb-test` runs it.
 set -uo pipefail
 deb=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../sound_server.sh"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 [[ $(id -u) == 0 ]] || { echo "deb_test: needs root (debootstrap, chroot)"; exit 1; }
-for tool in debootstrap tmux; do
+for tool in debootstrap tmux Xvfb xdotool pulseaudio parec; do
   command -v $tool >/dev/null || { echo "deb_test: $tool is missing"; exit 1; }
 done
 
 echo "== dependencies declared from the linked libraries"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libc6 libstdc++6 libncursesw6 libsdl2-2.0-0; do
-  [[ $depends == *"$lib "* || $depends == *"$lib" ]] || fail "no dependency on $lib"
+# SDL and ALSA are loaded when first needed, so dpkg-shlibdeps cannot see them.
+# Package names alone, a release's "t64" suffix taken off.
+depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (:].*//; s/t64$//')
+for lib in libc6 libstdc++6 libncursesw6 libsdl2-2.0-0 libasound2; do
+  grep -qxF -- "$lib" <<<"$depends_names" || fail "no dependency on $lib"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+[[ $recommends == *libchafa0* ]] || fail "libchafa is not recommended"
 
 echo "== files"
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
@@ -50,9 +59,14 @@ mirror=${mirror:-http://deb.debian.org/debian}
 root=$(mktemp -d /tmp/radioexamen-root.XXXXXX)
 socket="radioexamen-deb-$$"
 tm() { tmux -L "$socket" "$@"; }
+work=$(mktemp -d /tmp/radioexamen-deb-work.XXXXXX)
+xvfb_pid=
 cleanup() {
   tm kill-server 2>/dev/null
-  for m in proc dev/pts dev; do umount "$root/$m" 2>/dev/null; done
+  stop_sound_server
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  for m in proc dev/pts dev tmp/.X11-unix "$work"; do umount "$root/${m#/}" 2>/dev/null; done
+  rm -rf "$work"
   rm -rf --one-file-system "$root"
 }
 trap cleanup EXIT
@@ -136,6 +150,62 @@ run_in_tmux tutor "CODIGO MORSE" S Enter
 if ((has_keyer)); then
   echo "== the keyer's level menu in tmux, started from /: Esc ends it"
   run_in_tmux keyer "PRINCIPIANTE" Escape
+fi
+
+# The desktop as a user's: an X display and a sound server outside the root,
+# reached through their sockets.
+mkdir -p "$root/tmp/.X11-unix" "$root$work"
+mount --bind "$work" "$root$work"
+echo "== the tutor's desktop entry opens its window (Xvfb)"
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+if read -r -t 10 -u "$display_fd" display_number; then
+  mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+  entry=$root/usr/share/applications/radioexamen-tutor.desktop
+  command=$(sed -n 's/^Exec=//p' "$entry")
+  # As a desktop starts it: a display, no terminal, from the home directory.
+  chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root DISPLAY=:$display_number \
+    SDL_AUDIODRIVER=dummy setsid sh -c "cd /root && exec $command" </dev/null \
+    >"$work/desktop.out" 2>&1 &
+  launched=$!
+  if window=$(DISPLAY=:$display_number timeout 20 xdotool search --sync --name '^tutor$' 2>/dev/null |
+    head -n1) && [[ -n $window ]]; then
+    DISPLAY=:$display_number xdotool windowclose "$window" 2>/dev/null ||
+      DISPLAY=:$display_number xdotool windowkill "$window"
+  else
+    fail "the desktop entry's command ($command) opened no window: $(cat "$work/desktop.out")"
+  fi
+  kill "$launched" 2>/dev/null
+  wait "$launched" 2>/dev/null
+else
+  fail "Xvfb did not start"
+fi
+
+echo "== the keyer sounds its Morse through a sound server"
+if start_sound_server "$work"; then
+  record_sound "$work/keyer.raw"
+  tm kill-session -t deb 2>/dev/null
+  tm new-session -d -x 80 -y 25 -s deb \
+    "chroot $root env -i PATH=/usr/bin:/bin HOME=/root TERM=screen LANG=C.UTF-8 PULSE_SERVER=$PULSE_SERVER sh -c 'cd / && keyer; echo RC=\$?; sleep 30'"
+  for _ in $(seq 100); do
+    tm capture-pane -p -t deb | grep -qF "PRINCIPIANTE" && break
+    sleep 0.1
+  done
+  tm send-keys -t deb Enter
+  sleep 0.5
+  tm send-keys -t deb x
+  sleep 0.3
+  tm send-keys -t deb e e e
+  sleep 2
+  tm send-keys -t deb Escape
+  sleep 0.5
+  stop_recording
+  peak=$(sound_peak "$work/keyer.raw")
+  echo "the recording's peak: $peak of 32767"
+  ((peak > 1000)) || fail "the keyer's Morse did not reach the sound server: $(tm capture-pane -p -t deb | tail -5)"
+else
+  fail "the sound server did not start: $(tail -5 "$work/sound-server.log")"
 fi
 
 if ((failures > 0)); then
