@@ -281,6 +281,7 @@ void Audio::keep() {
       lock.lock();
       if (up) {
         // Plays silence until the tones handed over meanwhile come up.
+        player_.stream_opened();
         sdl()->pause_audio_device(device_, 0);
         state_ = State::playing;
       } else {

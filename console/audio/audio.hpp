@@ -9,7 +9,9 @@
 // says otherwise. SDL refills it a whole buffer at a time, so the stream
 // thread may be late by that less a buffer (18.7 ms) before a hole opens: a
 // busy machine wakes a thread up to 19 ms late. A tone is heard about 33 ms
-// after it is queued: the lag behind the clock (tone_player.hpp) and this.
+// after it is queued: the lag behind the clock (tone_player.hpp) and this;
+// the first tone after the device opens, later by the opening and the
+// stream's lead-in of silence (6.9 ms).
 
 // Threads: the program's thread owns the engine and hands its tones to the
 // stream (tone_player.hpp); SDL's stream thread runs the callback, which

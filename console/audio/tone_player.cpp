@@ -110,8 +110,9 @@ void StepFeed::cut_at(std::int64_t step) {
   }
 }
 
-void StepFeed::begin_buffer(std::int64_t now_steps) {
+void StepFeed::begin_buffer(std::int64_t now_steps, bool opened) {
   take_handed_over();
+  if (opened) lead_in_left_ = lead_in_steps;
   const auto target = now_steps - lag_steps;
   if (!started_ || pending_count_ == 0) {
     // All quiet: realign either way. A tone handed over next starts from
@@ -130,6 +131,11 @@ void StepFeed::begin_buffer(std::int64_t now_steps) {
 
 StepOutput StepFeed::next_step() {
   take_handed_over();
+  if (lead_in_left_ > 0) {
+    // The line waits: what sounds next plays after the lead-in, late by it.
+    --lead_in_left_;
+    return {};
+  }
   const auto step = next_to_play_++;
   StepOutput out;
   // A tone that starts later, or none: this step is quiet. A tone handed
@@ -160,7 +166,7 @@ StepOutput StepFeed::next_step() {
 }
 
 bool TonePlayer::render(std::span<std::int16_t> out, std::int64_t now_steps) {
-  feed_.begin_buffer(now_steps);
+  feed_.begin_buffer(now_steps, opened_.exchange(false, std::memory_order_acq_rel));
   synth_.render(out, feed_);
   if (!idle()) {
     idle_samples_ = 0;

@@ -87,6 +87,11 @@ class StepFeed final : public StepSource {
   // Tones handed over and not yet played (the program stays about one tone
   // ahead of what is heard, so this fills only if the stream stalls).
   static constexpr std::size_t capacity = 512;
+  // A stream just opened plays this much silence before anything else: a
+  // sound server starting a stream may drop its first milliseconds (with
+  // every core busy, up to 2.5 steps of a tone that began at once). 6.9 ms,
+  // more than a buffer; the tones follow it whole.
+  static constexpr int lead_in_steps = 4;
 
   // Program side. The feed plays nothing until attached; after detach() it
   // plays what it was handed and touches the engine no more.
@@ -103,8 +108,9 @@ class StepFeed final : public StepSource {
   // The engine has just been stopped.
   void tones_stopped();
 
-  // Stream side, before each buffer: where the clock is.
-  void begin_buffer(std::int64_t now_steps);
+  // Stream side, before each buffer: where the clock is, and whether the
+  // stream has just been opened.
+  void begin_buffer(std::int64_t now_steps, bool opened = false);
   // The step that plays next on the stream.
   StepOutput next_step() override;
   // Nothing handed over is left to play.
@@ -140,6 +146,7 @@ class StepFeed final : public StepSource {
   std::size_t pending_count_ = 0;
   int played_of_first_ = 0;        // steps of the first pending tone already played
   std::int64_t next_to_play_ = 0;  // on the engine's line
+  int lead_in_left_ = 0;           // silent steps still to play before it
   bool started_ = false;
 };
 
@@ -157,6 +164,10 @@ class TonePlayer {
   void tone_queued(std::int64_t now_steps) { feed_.tone_queued(now_steps); }
   void tones_stopped() { feed_.tones_stopped(); }
 
+  // A stream has just been opened (any thread, before its first buffer):
+  // it begins with the feed's lead-in.
+  void stream_opened() { opened_.store(true, std::memory_order_release); }
+
   // Stream side: fills `out` (zeros until a tone is handed over). True when
   // the stream has been idle for pause_after_samples; the count starts again
   // after that.
@@ -168,6 +179,7 @@ class TonePlayer {
   StepFeed feed_;
   ToneSynth synth_;
   std::int64_t idle_samples_ = 0;
+  std::atomic<bool> opened_{false};
 };
 
 }  // namespace radioexamen::console::audio

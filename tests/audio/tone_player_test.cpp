@@ -58,6 +58,7 @@ class SimulatedDevice : public ToneOutput, public KeyInput, public Display {
   bool paused() const { return paused_; }
   // Moves time on with the program idle.
   void idle_for(double seconds) { run_until(clock_.now + cycles_from_seconds(seconds)); }
+  void open_stream() { player_.stream_opened(); }
 
   void attach(ToneEngine& engine) override { player_.attach(engine, now_steps()); }
   void detach() override { player_.detach(); }
@@ -193,6 +194,24 @@ TEST(TonePlayer, ATonePlaysAtOnceAndExactlyWhenTheStreamResumes) {
     const auto grid = grid_of_first_sound(device.samples(), resumed_at);
     EXPECT_LE(grid.at(0), resumed_at + step_start_sample(StepFeed::lag_steps + 4));
     expect_tone_silence_tone(device.samples(), grid);
+  }
+}
+
+TEST(TonePlayer, AStreamJustOpenedLeadsInWithSilenceAndPlaysTheTonesWhole) {
+  // The first key of a session opens the device, which asks for its first
+  // buffer once the tone should have begun.
+  for (const auto buffer_samples : {256, 512}) {
+    SCOPED_TRACE(std::to_string(buffer_samples) + "-sample buffers");
+    Timing timing{"device opened late", 30 * ms};
+    timing.buffer_samples = buffer_samples;
+    SimulatedDevice device(timing);
+    device.open_stream();
+    play_tone_silence_tone(device);
+    const auto& s = device.samples();
+    const auto grid = grid_of_first_sound(s);
+    EXPECT_TRUE(all_zero(s, 0, step_start_sample(StepFeed::lead_in_steps)));
+    EXPECT_LE(grid.at(0), step_start_sample(StepFeed::lead_in_steps + StepFeed::lag_steps));
+    expect_tone_silence_tone(s, grid);
   }
 }
 
