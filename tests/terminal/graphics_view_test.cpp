@@ -172,7 +172,8 @@ Png read_png(const std::vector<std::uint8_t>& file) {
   png.width = u32(8 + 8);
   png.height = u32(8 + 12);
   const int depth = header[8];
-  if (header[9] != 3 || header[10] != 0 || header[11] != 0 || header[12] != 0)
+  if ((depth != 1 && depth != 2 && depth != 4 && depth != 8) || header[9] != 3 || header[10] != 0 ||
+      header[11] != 0 || header[12] != 0)
     return png.error = "not a plain palette image", png;
   if (palette.empty() || palette.size() % 3 != 0 || palette.size() / 3 > (1u << depth))
     return png.error = "bad palette", png;
