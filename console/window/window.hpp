@@ -17,11 +17,11 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "console/pixels/pixels.hpp"
 #include "console/platform.hpp"
+#include "console/typed_ahead.hpp"
 
 union SDL_Event;
 struct SDL_Window;
@@ -55,7 +55,9 @@ class Window final : public KeyInput, public Display {
   int scale() const { return scale_; }
 
  private:
-  void pump_events();
+  // Handles `first` (an event already taken from SDL's queue), then every
+  // event waiting: one read of the input.
+  void read_events(const SDL_Event* first);
   void handle(const SDL_Event& event);
   void toggle_full_screen();
   void draw(const Screen& screen, bool force);
@@ -75,7 +77,7 @@ class Window final : public KeyInput, public Display {
   int repeated_width_ = 0, repeated_height_ = 0;
   int scale_ = 1;
 
-  std::deque<KeyPress> presses_;
+  TypedAhead presses_;  // read and not yet delivered
   bool swallow_text_ = false;
   bool closed_ = false;
   bool layout_changed_ = true;
