@@ -79,19 +79,20 @@ bool in_multiplexer(const TerminalHints& h) {
   return !h.tmux.empty() || starts_with(h.term, "screen") || starts_with(h.term, "tmux");
 }
 
+void append_u32(std::vector<std::uint8_t>& bytes, std::uint32_t n) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    bytes.push_back(static_cast<std::uint8_t>(n >> shift));
+}
+
 // A PNG chunk: its length, its type, its data and the CRC of type and data.
 void append_png_chunk(std::vector<std::uint8_t>& png, const char (&type)[5],
                       const std::vector<std::uint8_t>& data) {
-  const auto put_u32 = [&png](std::uint32_t n) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-      png.push_back(static_cast<std::uint8_t>(n >> shift));
-  };
-  put_u32(static_cast<std::uint32_t>(data.size()));
+  append_u32(png, static_cast<std::uint32_t>(data.size()));
   const std::size_t typed = png.size();
   png.insert(png.end(), type, type + 4);
   png.insert(png.end(), data.begin(), data.end());
-  put_u32(static_cast<std::uint32_t>(
-      crc32(0, png.data() + typed, static_cast<uInt>(png.size() - typed))));
+  append_u32(png, static_cast<std::uint32_t>(
+                      crc32(0, png.data() + typed, static_cast<uInt>(png.size() - typed))));
 }
 
 // The page as a PNG of one bit a pixel on a palette of black and white: its
@@ -105,9 +106,9 @@ std::vector<std::uint8_t> page_png(const Screen& screen) {
     const auto line = screen.memory.begin() + static_cast<std::ptrdiff_t>(graphics_line_offset(y));
     rows.insert(rows.end(), line, line + graphics_bytes_per_line);
   }
-  // Runs of one byte (blank stretches, long lines) are nearly all a page
-  // repeats: deflate looking for runs alone packs it within 3 % of its best
-  // and some fifty times faster.
+  // What a page repeats is nearly all runs of one byte (blank stretches,
+  // long lines): deflate looking for runs alone packs it within 3 % of its
+  // best, some fifty times faster.
   z_stream stream{};
   if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return {};
   std::vector<std::uint8_t> packed(deflateBound(&stream, static_cast<uLong>(rows.size())));
@@ -121,19 +122,11 @@ std::vector<std::uint8_t> page_png(const Screen& screen) {
   if (!packed_all) return {};
 
   std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  const std::vector<std::uint8_t> header = {0,
-                                            0,
-                                            graphics_width >> 8,
-                                            graphics_width & 0xFF,
-                                            0,
-                                            0,
-                                            graphics_height >> 8,
-                                            graphics_height & 0xFF,
-                                            1,  // bits a pixel
-                                            3,  // colour type: palette
-                                            0,
-                                            0,
-                                            0};  // deflate, adaptive filters, no interlace
+  std::vector<std::uint8_t> header;
+  append_u32(header, graphics_width);
+  append_u32(header, graphics_height);
+  // One bit a pixel, palette colours; deflate, a filter per row, no interlace.
+  header.insert(header.end(), {1, 3, 0, 0, 0});
   append_png_chunk(png, "IHDR", header);
   append_png_chunk(png, "PLTE", {0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF});  // bit clear, bit set
   append_png_chunk(png, "IDAT", packed);
