@@ -143,7 +143,12 @@ Key Console::poll_key() {
   // An idle poll waits, so that polling loops do not spin; a key wakes it
   // at once, and a handler that is due runs at the next step instead.
   const bool handler_due = !handling_error_ && keyboard_.due_trap() != 0;
-  if (!keyboard_.has_key() && !handler_due) wait_for_input(idle_poll_cycles());
+  if (!keyboard_.has_key() && !handler_due) {
+    if (const std::int64_t cycles = idle_poll_cycles(); cycles > 0)
+      wait_for_input(cycles);
+    else
+      platform_.display->flush(screen_);
+  }
   ticks_read_ = false;
   return keyboard_.take();
 }
@@ -177,9 +182,15 @@ std::int64_t Console::idle_poll_cycles() {
   // change something (the first ones arm its traps, draw its screen). Once a
   // pass has changed nothing, only a key or the clock can: the time read in
   // ticks changes at the next tick, the time of day that the clock text
-  // shows at its next whole second, and the poll sleeps until then.
+  // shows at its next whole second, and the poll sleeps until then. A loop
+  // at rest answers a key or the turn of a second (its clock) in one pass:
+  // the pass after that one runs at once, finds the loop at rest again and
+  // sleeps, with no wake-up a tick later.
   const auto now = platform_.clock->now_cycles();
-  if (!pass_was_steady() || ticks_read_) return cycles_per_tick - now % cycles_per_tick;
+  const bool was_steady = pass_mark_.steady;
+  pass_mark_.steady = pass_was_steady();
+  if (ticks_read_) return cycles_per_tick - now % cycles_per_tick;
+  if (!pass_mark_.steady) return was_steady ? 0 : cycles_per_tick - now % cycles_per_tick;
   const double time_of_day = platform_.clock->seconds_since_midnight();
   const double to_next_second = std::floor(time_of_day) + 1 - time_of_day;
   // Half a millisecond late rather than early, so that the second has turned.

@@ -154,6 +154,7 @@ class Console : private KeySink {
   bool ticks_read_ = false;
   struct PassMark {
     bool set = false;
+    bool steady = false;  // what the last pass was
     Screen screen;
     std::array<TrapState, trap_count> trap_states{};
     std::array<bool, trap_count> trap_pending{};

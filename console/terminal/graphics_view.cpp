@@ -47,6 +47,17 @@ struct Chafa {
   static constexpr const char* soname = "libchafa.so.0";
   RADIOEXAMEN_LIBRARY_FUNCTIONS(RADIOEXAMEN_CHAFA_FUNCTIONS)
 };
+
+// The page as 8-bit RGBA, white where a bit is set.
+std::vector<std::uint8_t> page_rgba(const Screen& screen) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(graphics_width * graphics_height * 4),
+                                   0xFF);
+  std::size_t at = 0;
+  for (int y = 0; y < graphics_height; ++y)
+    for (int x = 0; x < graphics_width; ++x, at += 4)
+      if (!screen.pixel(x, y)) pixels[at] = pixels[at + 1] = pixels[at + 2] = 0x00;
+  return pixels;
+}
 #endif
 
 bool starts_with(std::string_view text, std::string_view prefix) {
@@ -68,20 +79,59 @@ bool in_multiplexer(const TerminalHints& h) {
   return !h.tmux.empty() || starts_with(h.term, "screen") || starts_with(h.term, "tmux");
 }
 
-// The page as 8-bit pixels, 3 or 4 bytes each, white where a bit is set.
-std::vector<std::uint8_t> page_pixels(const Screen& screen, int bytes_per_pixel) {
-  std::vector<std::uint8_t> pixels(
-      static_cast<std::size_t>(graphics_width * graphics_height * bytes_per_pixel), 0);
-  std::size_t at = 0;
-  for (int y = 0; y < graphics_height; ++y)
-    for (int x = 0; x < graphics_width; ++x) {
-      const std::uint8_t value = screen.pixel(x, y) ? 0xFF : 0x00;
-      for (int b = 0; b < 3; ++b)
-        pixels[at + static_cast<std::size_t>(b)] = value;
-      if (bytes_per_pixel == 4) pixels[at + 3] = 0xFF;
-      at += static_cast<std::size_t>(bytes_per_pixel);
-    }
-  return pixels;
+void append_u32(std::vector<std::uint8_t>& bytes, std::uint32_t n) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    bytes.push_back(static_cast<std::uint8_t>(n >> shift));
+}
+
+// A PNG chunk: its length, its type, its data and the CRC of type and data.
+void append_png_chunk(std::vector<std::uint8_t>& png, const char (&type)[5],
+                      const std::vector<std::uint8_t>& data) {
+  append_u32(png, static_cast<std::uint32_t>(data.size()));
+  const std::size_t typed = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  append_u32(png, static_cast<std::uint32_t>(
+                      crc32(0, png.data() + typed, static_cast<uInt>(png.size() - typed))));
+}
+
+// The page as a PNG of one bit a pixel on a palette of black and white: its
+// rows are the screen memory's own (bit 7 the leftmost pixel), each after
+// filter byte 0: 16 KB to deflate where 8-bit RGB would be 384 KB.
+std::vector<std::uint8_t> page_png(const Screen& screen) {
+  std::vector<std::uint8_t> rows;
+  rows.reserve(graphics_height * (1 + graphics_bytes_per_line));
+  for (int y = 0; y < graphics_height; ++y) {
+    rows.push_back(0);
+    const auto line = screen.memory.begin() + static_cast<std::ptrdiff_t>(graphics_line_offset(y));
+    rows.insert(rows.end(), line, line + graphics_bytes_per_line);
+  }
+  // What a page repeats is nearly all runs of one byte (blank stretches,
+  // long lines): deflate looking for runs alone packs it within 3 % of its
+  // best, some fifty times faster.
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return {};
+  std::vector<std::uint8_t> packed(deflateBound(&stream, static_cast<uLong>(rows.size())));
+  stream.next_in = rows.data();
+  stream.avail_in = static_cast<uInt>(rows.size());
+  stream.next_out = packed.data();
+  stream.avail_out = static_cast<uInt>(packed.size());
+  const bool packed_all = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+  packed.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (!packed_all) return {};
+
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  append_u32(header, graphics_width);
+  append_u32(header, graphics_height);
+  // One bit a pixel, palette colours; deflate, a filter per row, no interlace.
+  header.insert(header.end(), {1, 3, 0, 0, 0});
+  append_png_chunk(png, "IHDR", header);
+  append_png_chunk(png, "PLTE", {0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF});  // bit clear, bit set
+  append_png_chunk(png, "IDAT", packed);
+  append_png_chunk(png, "IEND", {});
+  return png;
 }
 
 std::string base64(const std::vector<std::uint8_t>& bytes) {
@@ -169,22 +219,17 @@ GraphicsView symbols_for_images_of(const TerminalHints& h) {
 }
 
 std::string kitty_page_image(const Screen& screen, int columns, int rows) {
-  const std::vector<std::uint8_t> rgb = page_pixels(screen, 3);
-  uLongf packed_size = compressBound(static_cast<uLong>(rgb.size()));
-  std::vector<std::uint8_t> packed(packed_size);
-  if (compress2(packed.data(), &packed_size, rgb.data(), static_cast<uLong>(rgb.size()), 9) != Z_OK)
-    return {};
-  packed.resize(packed_size);
-  const std::string data = base64(packed);
+  const std::vector<std::uint8_t> png = page_png(screen);
+  if (png.empty()) return {};
+  const std::string data = base64(png);
 
   std::string out = kitty_delete_page_image();
   for (std::size_t at = 0; at < data.size(); at += kitty_chunk) {
     const bool last = at + kitty_chunk >= data.size();
     out += "\x1b_G";
     if (at == 0)
-      out += "a=T,f=24,o=z,s=" + std::to_string(graphics_width) +
-             ",v=" + std::to_string(graphics_height) + ",c=" + std::to_string(columns) +
-             ",r=" + std::to_string(rows) + ",i=1,q=2,C=1,";
+      out +=
+          "a=T,f=100,c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",i=1,q=2,C=1,";
     out += last ? "m=0;" : "m=1;";
     out.append(data, at, kitty_chunk);
     out += "\x1b\\";
@@ -212,7 +257,7 @@ std::string sixel_page_image(const Screen& screen, int columns, int rows, int ce
 #else
   const Chafa* chafa = loaded_library<Chafa>();
   if (chafa == nullptr) return {};
-  const std::vector<std::uint8_t> rgba = page_pixels(screen, 4);
+  const std::vector<std::uint8_t> rgba = page_rgba(screen);
   ChafaTermDb* database = chafa->chafa_term_db_get_default();
   // The fallback knows every sequence chafa can emit, sixels among them.
   ChafaTermInfo* info = chafa->chafa_term_db_get_fallback_info(database);

@@ -48,8 +48,8 @@ CellSymbols cell_symbols_of(GraphicsView view);
 GraphicsView symbols_for_images_of(const TerminalHints& hints);
 
 // The kitty graphics protocol: the page as image 1 over `columns` x `rows`
-// cells from the cursor, which stays where it is; zlib-compressed RGB in
-// chunks, with the terminal's replies turned off.
+// cells from the cursor, which stays where it is; a black and white PNG of
+// one bit a pixel in chunks, with the terminal's replies turned off.
 std::string kitty_page_image(const Screen& screen, int columns, int rows);
 std::string kitty_delete_page_image();
 

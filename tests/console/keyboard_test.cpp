@@ -410,6 +410,38 @@ TEST_F(Traps, AnIdlePollSleepsUntilWhatItShowsCanChange) {
   }
 }
 
+// A menu's loop, the clock written and a poll: once at rest it wakes only
+// when the second turns, for a key and for a trapped key, and never a tick
+// after one of them to find that nothing changed.
+TEST_F(Traps, AClockLoopAtRestWakesOnlyForTheClockAndKeys) {
+  hc.at(2.3).key('a').at(3.5).extended(scan::f1);
+  std::vector<double> woke;
+  hc.run(
+      [&] {
+        arm(trap::f1, points([&] {
+              c().place_cursor(3, 1);
+              c().write_text("F1");
+            }));
+        for (double last = now();;) {
+          c().place_cursor(1, 70);
+          c().write_text(c().clock_text());
+          const Key key = c().poll_key();
+          if (!key.empty()) {
+            c().place_cursor(2, 1);
+            c().write_text(key.text());
+          }
+          if (now() != last) woke.push_back(last = now());
+        }
+      },
+      2.0);
+  const std::vector<double> expected = {tick_seconds, 1.0, 2.0, 2.3, 3.0, 3.5, 4.0, 5.0, 6.0};
+  ASSERT_EQ(woke.size(), expected.size()) << ::testing::PrintToString(woke);
+  for (std::size_t i = 0; i < woke.size(); ++i)
+    EXPECT_NEAR(woke[i], expected[i], 0.002) << "wake-up " << i;
+  EXPECT_EQ(hc.row(2).substr(0, 1), "a");
+  EXPECT_EQ(hc.row(3).substr(0, 2), "F1");
+}
+
 TEST_F(Traps, AKeyEndsAnIdlePollAndADueHandlerSkipsIt) {
   hc.at(0.4).key('a').at(0.6).extended(scan::f1).extended(scan::f1 + 1);
   std::vector<double> returned;

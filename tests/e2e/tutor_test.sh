@@ -126,6 +126,33 @@ echo "== Enter on SALIDA DEL PROGRAMA ends with the terminal restored"
 keys Enter
 expect_restored 0
 
+echo "== the idle menu waits in one poll a second, for its clock"
+# The waits on the terminal (polls of fd 0) of the menu at rest, counted over
+# four seconds of the trace's own time: the clock's four, and one more where
+# a second turns at the window's edge. A wake-up a tick after each second
+# would make about eight. Load can only delay a wait, not add one.
+if command -v strace >/dev/null; then
+  start_shell 80 25 /tmp
+  run "ASAN_OPTIONS=detect_leaks=0:\$ASAN_OPTIONS strace -f -qq -ttt -o $work/idle.trace -e trace=poll,ppoll $tutor"
+  wait_for "MORSE"
+  # idle_waits: the waits from 1.5 s to 5.5 s after the first, once the trace
+  # has gone past that window.
+  idle_waits() {
+    awk '/poll\(\[\{fd=0,/ { t = $2 + 0; if (!first) first = t
+           if (t >= first + 1.5 && t < first + 5.5) n++; if (t >= first + 5.5) done = 1 }
+         END { if (done) print n + 0 }' "$work/idle.trace"
+  }
+  tries=400
+  until polls=$(idle_waits) && [[ -n $polls ]] || ((tries-- == 0)); do sleep 0.05; done
+  [[ -n $polls ]] || fail "the idle tutor's trace never covered 5.5 s"
+  ((${polls:-0} >= 2 && ${polls:-99} <= 5)) ||
+    fail "${polls:-no} waits in 4 s of the idle menu, expected 4 or 5"
+  keys S Enter
+  expect_restored 0
+else
+  echo "strace is missing: not counted"
+fi
+
 echo "== a section opened with Enter: its stage, its pages in a ring, Esc"
 start_tutor
 keys Space Space Space

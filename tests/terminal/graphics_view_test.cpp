@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -127,9 +129,86 @@ std::vector<std::uint8_t> from_base64(const std::string& text) {
   return out;
 }
 
+using Rgb = std::array<std::uint8_t, 3>;
+
+// A PNG read back as a terminal would: the signature, every chunk's CRC,
+// the header first and the end last, the rows unfiltered and each pixel
+// looked up in the palette (palette images only). `error` says what is wrong.
+struct Png {
+  std::uint32_t width = 0, height = 0;
+  std::vector<Rgb> pixels;
+  std::string error;
+};
+
+Png read_png(const std::vector<std::uint8_t>& file) {
+  Png png;
+  const auto u32 = [&file](std::size_t at) {
+    return std::uint32_t{file[at]} << 24 | std::uint32_t{file[at + 1]} << 16 |
+           std::uint32_t{file[at + 2]} << 8 | file[at + 3];
+  };
+  const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (file.size() < 8 || !std::equal(signature, signature + 8, file.begin()))
+    return png.error = "no PNG signature", png;
+  std::vector<std::string> types;
+  std::vector<std::uint8_t> header, palette, packed;
+  std::size_t at = 8;
+  while (at < file.size()) {
+    if (file.size() - at < 12) return png.error = "a chunk cut short", png;
+    const std::uint32_t length = u32(at);
+    if (file.size() - at - 12 < length) return png.error = "a chunk longer than the file", png;
+    const std::string type(file.begin() + static_cast<long>(at) + 4,
+                           file.begin() + static_cast<long>(at) + 8);
+    const std::uint8_t* data = &file[at + 8];
+    if (crc32(0, &file[at + 4], length + 4) != u32(at + 8 + length))
+      return png.error = "bad CRC in " + type, png;
+    types.push_back(type);
+    std::vector<std::uint8_t>& into = type == "IHDR" ? header : type == "PLTE" ? palette : packed;
+    if (type == "IHDR" || type == "PLTE" || type == "IDAT")
+      into.insert(into.end(), data, data + length);
+    at += 12 + length;
+  }
+  if (types.empty() || types.front() != "IHDR" || types.back() != "IEND" || header.size() != 13)
+    return png.error = "no header first or no end last", png;
+  png.width = u32(8 + 8);
+  png.height = u32(8 + 12);
+  const int depth = header[8];
+  if ((depth != 1 && depth != 2 && depth != 4 && depth != 8) || header[9] != 3 || header[10] != 0 ||
+      header[11] != 0 || header[12] != 0)
+    return png.error = "not a plain palette image", png;
+  if (palette.empty() || palette.size() % 3 != 0 || palette.size() / 3 > (1u << depth))
+    return png.error = "bad palette", png;
+  const std::size_t stride = (png.width * static_cast<std::size_t>(depth) + 7) / 8;
+  std::vector<std::uint8_t> rows(png.height * (1 + stride) + 1);  // one more: nothing left over
+  uLongf size = static_cast<uLongf>(rows.size());
+  if (uncompress(rows.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+      size != rows.size() - 1)
+    return png.error = "the pixel data does not inflate to the image's rows", png;
+  std::vector<std::uint8_t> previous(stride, 0), line(stride);
+  for (std::uint32_t y = 0; y < png.height; ++y) {
+    const std::uint8_t* row = &rows[y * (1 + stride)];
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int a = i > 0 ? line[i - 1] : 0, b = previous[i], c = i > 0 ? previous[i - 1] : 0;
+      const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+      const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      const int predicted[] = {0, a, b, (a + b) / 2, paeth};
+      if (row[0] > 4) return png.error = "unknown filter", png;
+      line[i] = static_cast<std::uint8_t>(row[1 + i] + predicted[row[0]]);
+    }
+    for (std::uint32_t x = 0; x < png.width; ++x) {
+      const std::size_t bit = x * static_cast<std::size_t>(depth);
+      const unsigned index = line[bit / 8] >> (8 - depth - bit % 8) & ((1u << depth) - 1);
+      if (3 * index >= palette.size()) return png.error = "an index past the palette", png;
+      png.pixels.push_back({palette[3 * index], palette[3 * index + 1], palette[3 * index + 2]});
+    }
+    previous = line;
+  }
+  return png;
+}
+
 // The kitty protocol: the old image deleted, then the page in chunks of at
 // most 4096 characters; the first says what it is and asks for no reply and
-// no cursor movement; the data is the page's pixels, exactly.
+// no cursor movement; the data is a PNG of the page's pixels, exactly, in
+// black and white.
 TEST(KittyImage, CarriesThePageQuietlyAndInChunks) {
   const Screen screen = page_with_a_cross();
   const std::string out = kitty_page_image(screen, 80, 25);
@@ -152,23 +231,21 @@ TEST(KittyImage, CarriesThePageQuietlyAndInChunks) {
     at = end + 2;
   }
   ASSERT_GE(controls.size(), 1u);
-  EXPECT_EQ(controls.front(), "a=T,f=24,o=z,s=640,v=200,c=80,r=25,i=1,q=2,C=1,m=" +
-                                  std::string(controls.size() == 1 ? "0" : "1"));
+  EXPECT_EQ(controls.front(),
+            "a=T,f=100,c=80,r=25,i=1,q=2,C=1,m=" + std::string(controls.size() == 1 ? "0" : "1"));
   EXPECT_EQ(controls.back().substr(controls.back().size() - 3), "m=0");
   for (std::size_t i = 1; i + 1 < controls.size(); ++i)
     EXPECT_EQ(controls[i], "m=1");
 
-  const std::vector<std::uint8_t> packed = from_base64(payload);
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(graphics_width * graphics_height * 3));
-  uLongf size = static_cast<uLongf>(rgb.size());
-  ASSERT_EQ(uncompress(rgb.data(), &size, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
-  ASSERT_EQ(size, rgb.size());
+  const Png png = read_png(from_base64(payload));
+  ASSERT_EQ(png.error, "");
+  ASSERT_EQ(png.width, static_cast<std::uint32_t>(graphics_width));
+  ASSERT_EQ(png.height, static_cast<std::uint32_t>(graphics_height));
   int wrong = 0;
   for (int y = 0; y < graphics_height; ++y)
     for (int x = 0; x < graphics_width; ++x) {
-      const std::uint8_t* p = &rgb[static_cast<std::size_t>((y * graphics_width + x) * 3)];
-      const std::uint8_t want = screen.pixel(x, y) ? 0xFF : 0;
-      wrong += p[0] != want || p[1] != want || p[2] != want;
+      const Rgb want = screen.pixel(x, y) ? Rgb{0xFF, 0xFF, 0xFF} : Rgb{0, 0, 0};
+      wrong += png.pixels[static_cast<std::size_t>(y * graphics_width + x)] != want;
     }
   EXPECT_EQ(wrong, 0);
 }
