@@ -36,7 +36,8 @@ std::vector<PixelRect> changed_text(const Shown& before, const Screen& screen,
   for (int row = 0; row < screen_rows; ++row)
     for (int column = 0; column < screen_columns; ++column) {
       const auto at = static_cast<std::size_t>(row * screen_columns + column) * 2;
-      if (screen.memory[at] != before.memory[at] || screen.memory[at + 1] != before.memory[at + 1] ||
+      if (screen.memory[at] != before.memory[at] ||
+          screen.memory[at + 1] != before.memory[at + 1] ||
           (blink_turned && (screen.memory[at + 1] & 0x80) != 0))
         mark(row, column);
     }
@@ -116,7 +117,8 @@ std::vector<Layout::Tap> Layout::taps(int shown, int repeated, int repeat) {
     const std::int64_t numerator =
         std::max<std::int64_t>(0, (2 * static_cast<std::int64_t>(i) + 1) * repeated - shown);
     int first = static_cast<int>(numerator / denominator);
-    int weight = static_cast<int>(((numerator % denominator) * 256 + denominator / 2) / denominator);
+    int weight =
+        static_cast<int>(((numerator % denominator) * 256 + denominator / 2) / denominator);
     if (weight == 256) {
       ++first;
       weight = 0;
@@ -154,8 +156,8 @@ PixelRect Layout::window_area(PixelRect page_area) const {
     // starts at or before `to`.
     const auto begin = std::partition_point(taps.begin(), taps.end(),
                                             [&](const Tap& t) { return t.second < from; });
-    const auto end = std::partition_point(begin, taps.end(),
-                                          [&](const Tap& t) { return t.first <= to; });
+    const auto end =
+        std::partition_point(begin, taps.end(), [&](const Tap& t) { return t.first <= to; });
     return std::pair<int, int>(offset + static_cast<int>(begin - taps.begin()),
                                static_cast<int>(end - begin));
   };
@@ -204,8 +206,8 @@ void Layout::paint(const pixels::RgbImage& page, PixelRect area, int brighten, P
       const std::uint8_t* d = page.at(across.second, down.second);
       int channel[3];
       for (int i = 0; i < 3; ++i)
-        channel[i] = blend(blend(a[i], b[i], across.weight), blend(c[i], d[i], across.weight),
-                           down.weight);
+        channel[i] =
+            blend(blend(a[i], b[i], across.weight), blend(c[i], d[i], across.weight), down.weight);
       out[x] = pack(channel[0], channel[1], channel[2]);
     }
   }

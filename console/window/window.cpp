@@ -261,9 +261,9 @@ pixels::RgbImage Window::read_output() const {
                        std::vector<std::uint8_t>(static_cast<std::size_t>(painted->w) *
                                                  static_cast<std::size_t>(painted->h) * 3)};
   for (int y = 0; y < painted->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const std::uint8_t*>(painted->pixels) +
-        static_cast<std::ptrdiff_t>(y) * painted->pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(painted->pixels) +
+                                               static_cast<std::ptrdiff_t>(y) * painted->pitch);
     for (int x = 0; x < painted->w; ++x) {
       std::uint8_t* p = &out.pixels[(static_cast<std::size_t>(y) * out.width + x) * 3];
       p[0] = static_cast<std::uint8_t>(row[x] >> format_.r_shift);
