@@ -146,6 +146,8 @@ Layout::Layout(int width, int height) : width_(std::max(width, 0)), height_(std:
   // Repeats down: the whole number that reaches the 4:3 height.
   const int repeat_down = (shown_height_per_width_3 * scale_ + image_height - 1) / image_height;
   columns_ = taps(picture_.w, image_width * scale_, scale_);
+  whole_across_ =
+      std::all_of(columns_.begin(), columns_.end(), [](const Tap& t) { return t.weight == 0; });
   rows_ = taps(picture_.h, image_height * repeat_down, repeat_down);
 }
 
@@ -170,6 +172,7 @@ void Layout::paint(const pixels::RgbImage& page, PixelRect area, int brighten, P
                    std::uint32_t* pixels, int pitch_bytes) const {
   const int x0 = std::max(area.x, 0), x1 = std::min(area.x + area.w, width_);
   const int y0 = std::max(area.y, 0), y1 = std::min(area.y + area.h, height_);
+  if (x0 >= x1 || y0 >= y1) return;
   const auto pack = [&](int r, int g, int b) {
     return static_cast<std::uint32_t>(std::min(r + brighten, 255)) << format.r_shift |
            static_cast<std::uint32_t>(std::min(g + brighten, 255)) << format.g_shift |
@@ -180,27 +183,53 @@ void Layout::paint(const pixels::RgbImage& page, PixelRect area, int brighten, P
   const auto blend = [](int a, int b, int weight) {
     return (a * (256 - weight) + b * weight + 128) >> 8;
   };
+  const auto row_at = [&](int y) {
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch_bytes);
+  };
+  // The picture's columns in the area, and the page columns they read.
+  const int in0 = std::clamp(x0, picture_.x, picture_.x + picture_.w);
+  const int in1 = std::clamp(x1, picture_.x, picture_.x + picture_.w);
+  const int page0 = in0 < in1 ? columns_[static_cast<std::size_t>(in0 - picture_.x)].first : 0;
+  const int page1 =
+      in0 < in1 ? columns_[static_cast<std::size_t>(in1 - 1 - picture_.x)].second : -1;
+  std::array<std::uint32_t, image_width> packed{};  // a page row, packed
+  const Tap* above = nullptr;                       // the tap of the row painted last
   for (int y = y0; y < y1; ++y) {
-    auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
-                                                 static_cast<std::ptrdiff_t>(y) * pitch_bytes);
+    std::uint32_t* out = row_at(y);
     const int row = y - picture_.y;
     if (row < 0 || row >= picture_.h) {
       std::fill(out + x0, out + x1, black);
+      above = nullptr;
       continue;
     }
     const Tap& down = rows_[static_cast<std::size_t>(row)];
-    for (int x = x0; x < x1; ++x) {
-      const int column = x - picture_.x;
-      if (column < 0 || column >= picture_.w) {
-        out[x] = black;
-        continue;
+    // A page row repeated: the row above again.
+    if (above != nullptr && above->first == down.first && above->second == down.second &&
+        above->weight == down.weight) {
+      std::copy(row_at(y - 1) + x0, row_at(y - 1) + x1, out + x0);
+      continue;
+    }
+    above = &down;
+    std::fill(out + x0, out + in0, black);
+    std::fill(out + in1, out + x1, black);
+    if (whole_across_) {
+      // Each page pixel repeated across: the page row, blended down, once.
+      for (int c = page0; c <= page1; ++c) {
+        const std::uint8_t* a = page.at(c, down.first);
+        const std::uint8_t* b = page.at(c, down.second);
+        packed[static_cast<std::size_t>(c)] =
+            pack(blend(a[0], b[0], down.weight), blend(a[1], b[1], down.weight),
+                 blend(a[2], b[2], down.weight));
       }
-      const Tap& across = columns_[static_cast<std::size_t>(column)];
+      for (int x = in0; x < in1; ++x)
+        out[x] = packed[static_cast<std::size_t>(
+            columns_[static_cast<std::size_t>(x - picture_.x)].first)];
+      continue;
+    }
+    for (int x = in0; x < in1; ++x) {
+      const Tap& across = columns_[static_cast<std::size_t>(x - picture_.x)];
       const std::uint8_t* a = page.at(across.first, down.first);
-      if (across.weight == 0 && down.weight == 0) {
-        out[x] = pack(a[0], a[1], a[2]);
-        continue;
-      }
       const std::uint8_t* b = page.at(across.second, down.first);
       const std::uint8_t* c = page.at(across.first, down.second);
       const std::uint8_t* d = page.at(across.second, down.second);

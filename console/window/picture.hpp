@@ -91,6 +91,7 @@ class Layout {
   int scale_ = 1;
   PixelRect picture_;
   std::vector<Tap> columns_, rows_;
+  bool whole_across_ = true;  // no column blends two page columns
 };
 
 }  // namespace radioexamen::console::window

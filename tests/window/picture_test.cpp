@@ -44,85 +44,86 @@ const auto nothing = [](Screen&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, ChangedAreas,
-    ::testing::Values(
-        ChangeCase{"nothing", nothing, cursor_hidden, nothing, cursor_hidden, {}},
-        // The clock's last digit: row 2, column 78.
-        ChangeCase{"one_character",
-                   nothing,
-                   cursor_hidden,
-                   [](Screen& s) { s.put_cell(2, 78, '7', 0x1E); },
-                   cursor_hidden,
-                   {{77 * 8, 16, 8, 16}}},
-        ChangeCase{"two_cells_in_a_row",
-                   nothing,
-                   cursor_hidden,
-                   [](Screen& s) {
-                     s.put_cell(3, 2, 'a', 0x07);
-                     s.put_cell(3, 6, 'b', 0x07);
-                   },
-                   cursor_hidden,
-                   {{8, 32, 5 * 8, 16}}},
-        // Two blocks of blinking cells, the same columns on rows 4 and 5,
-        // others on row 20: the blink turning repaints those alone.
-        ChangeCase{"blink_turns",
-                   [](Screen& s) {
-                     for (int column = 10; column <= 12; ++column) {
-                       s.put_cell(4, column, 'X', 0x9E);
-                       s.put_cell(5, column, 'X', 0x9E);
-                     }
-                     s.put_cell(20, 1, 'Y', 0x8F);
-                     s.put_cell(21, 1, 'Z', 0x0F);
-                   },
-                   {true, false},
-                   nothing,
-                   {false, false},
-                   {{9 * 8, 3 * 16, 3 * 8, 2 * 16}, {0, 19 * 16, 8, 16}}},
-        ChangeCase{"cursor_blinks",
-                   [](Screen& s) { s.cursor.visible = true; },
-                   cursor_shown,
-                   nothing,
-                   cursor_hidden,
-                   {{9 * 8, 4 * 16, 8, 16}}},
-        ChangeCase{"cursor_moves",
-                   [](Screen& s) { s.cursor.visible = true; },
-                   cursor_shown,
-                   [](Screen& s) { s.cursor.row = 7; },
-                   cursor_shown,
-                   {{9 * 8, 4 * 16, 8, 16}, {9 * 8, 6 * 16, 8, 16}}},
-        ChangeCase{"cursor_changes_shape",
-                   [](Screen& s) { s.cursor.visible = true; },
-                   cursor_shown,
-                   [](Screen& s) { s.cursor.first_line = 0; },
-                   cursor_shown,
-                   {{9 * 8, 4 * 16, 8, 16}}},
-        // Past the last column it is drawn on the last one.
-        ChangeCase{"cursor_past_the_row",
-                   nothing,
-                   cursor_hidden,
-                   [](Screen& s) { s.cursor = {9, 81, true, 6, 7}; },
-                   cursor_shown,
-                   {{79 * 8, 8 * 16, 8, 16}}},
-        ChangeCase{"hidden_cursor_moves",
-                   nothing,
-                   cursor_hidden,
-                   [](Screen& s) { s.cursor.row = 7; },
-                   cursor_hidden,
-                   {}},
-        ChangeCase{"graphics_bytes",
-                   [](Screen& s) { s.enter_mode(DisplayMode::graphics); },
-                   cursor_hidden,
-                   [](Screen& s) {
-                     s.memory[graphics_line_offset(10) + 3] = 0x80;
-                     s.memory[graphics_line_offset(11) + 5] = 0x01;
-                   },
-                   cursor_hidden,
-                   {{3 * 8, 20, 3 * 8, 4}}},
-        ChangeCase{"mode_changes",
-                   nothing,
-                   cursor_hidden,
-                   [](Screen& s) { s.enter_mode(DisplayMode::graphics); },
-                   cursor_hidden,
-                   {{0, 0, 640, 400}}}),
+    ::testing::Values(ChangeCase{"nothing", nothing, cursor_hidden, nothing, cursor_hidden, {}},
+                      // The clock's last digit: row 2, column 78.
+                      ChangeCase{"one_character",
+                                 nothing,
+                                 cursor_hidden,
+                                 [](Screen& s) { s.put_cell(2, 78, '7', 0x1E); },
+                                 cursor_hidden,
+                                 {{77 * 8, 16, 8, 16}}},
+                      ChangeCase{"two_cells_in_a_row",
+                                 nothing,
+                                 cursor_hidden,
+                                 [](Screen& s) {
+                                   s.put_cell(3, 2, 'a', 0x07);
+                                   s.put_cell(3, 6, 'b', 0x07);
+                                 },
+                                 cursor_hidden,
+                                 {{8, 32, 5 * 8, 16}}},
+                      // Two blocks of blinking cells, the same columns on rows 4 and 5,
+                      // others on row 20: the blink turning repaints those alone.
+                      ChangeCase{"blink_turns",
+                                 [](Screen& s) {
+                                   for (int column = 10; column <= 12; ++column) {
+                                     s.put_cell(4, column, 'X', 0x9E);
+                                     s.put_cell(5, column, 'X', 0x9E);
+                                   }
+                                   s.put_cell(20, 1, 'Y', 0x8F);
+                                   s.put_cell(21, 1, 'Z', 0x0F);
+                                 },
+                                 {true, false},
+                                 nothing,
+                                 {false, false},
+                                 {{9 * 8, 3 * 16, 3 * 8, 2 * 16}, {0, 19 * 16, 8, 16}}},
+                      ChangeCase{"cursor_blinks",
+                                 [](Screen& s) { s.cursor.visible = true; },
+                                 cursor_shown,
+                                 nothing,
+                                 cursor_hidden,
+                                 {{9 * 8, 4 * 16, 8, 16}}},
+                      ChangeCase{"cursor_moves",
+                                 [](Screen& s) { s.cursor.visible = true; },
+                                 cursor_shown,
+                                 [](Screen& s) { s.cursor.row = 7; },
+                                 cursor_shown,
+                                 {{9 * 8, 4 * 16, 8, 16}, {9 * 8, 6 * 16, 8, 16}}},
+                      ChangeCase{"cursor_changes_shape",
+                                 [](Screen& s) { s.cursor.visible = true; },
+                                 cursor_shown,
+                                 [](Screen& s) { s.cursor.first_line = 0; },
+                                 cursor_shown,
+                                 {{9 * 8, 4 * 16, 8, 16}}},
+                      // Past the last column it is drawn on the last one.
+                      ChangeCase{"cursor_past_the_row",
+                                 nothing,
+                                 cursor_hidden,
+                                 [](Screen& s) {
+                                   s.cursor = {9, 81, true, 6, 7};
+                                 },
+                                 cursor_shown,
+                                 {{79 * 8, 8 * 16, 8, 16}}},
+                      ChangeCase{"hidden_cursor_moves",
+                                 nothing,
+                                 cursor_hidden,
+                                 [](Screen& s) { s.cursor.row = 7; },
+                                 cursor_hidden,
+                                 {}},
+                      ChangeCase{"graphics_bytes",
+                                 [](Screen& s) { s.enter_mode(DisplayMode::graphics); },
+                                 cursor_hidden,
+                                 [](Screen& s) {
+                                   s.memory[graphics_line_offset(10) + 3] = 0x80;
+                                   s.memory[graphics_line_offset(11) + 5] = 0x01;
+                                 },
+                                 cursor_hidden,
+                                 {{3 * 8, 20, 3 * 8, 4}}},
+                      ChangeCase{"mode_changes",
+                                 nothing,
+                                 cursor_hidden,
+                                 [](Screen& s) { s.enter_mode(DisplayMode::graphics); },
+                                 cursor_hidden,
+                                 {{0, 0, 640, 400}}}),
     [](const auto& info) { return info.param.name; });
 
 // A page with something in every cell and pixel, to tell neighbours apart.
@@ -213,18 +214,17 @@ TEST_P(Layouts, PaintBlackAroundThePicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, Layouts,
-    ::testing::Values(
-        // Twice 640 x 480: rows repeated 3 times (1200), scaled to 960.
-        LayoutCase{"twice", 1280, 960, 2, {0, 0, 1280, 960}},
-        LayoutCase{"full_screen", 1600, 1200, 2, {160, 120, 1280, 960}},
-        LayoutCase{"five_times_exact", 3200, 2400, 5, {0, 0, 3200, 2400}},
-        LayoutCase{"tall", 700, 900, 1, {30, 210, 640, 480}},
-        // Smaller than 640 x 480: scaled both ways.
-        LayoutCase{"small", 400, 300, 1, {0, 0, 400, 300}},
-        LayoutCase{"small_wide", 500, 300, 1, {50, 0, 400, 300}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Windows, Layouts,
+                         ::testing::Values(
+                             // Twice 640 x 480: rows repeated 3 times (1200), scaled to 960.
+                             LayoutCase{"twice", 1280, 960, 2, {0, 0, 1280, 960}},
+                             LayoutCase{"full_screen", 1600, 1200, 2, {160, 120, 1280, 960}},
+                             LayoutCase{"five_times_exact", 3200, 2400, 5, {0, 0, 3200, 2400}},
+                             LayoutCase{"tall", 700, 900, 1, {30, 210, 640, 480}},
+                             // Smaller than 640 x 480: scaled both ways.
+                             LayoutCase{"small", 400, 300, 1, {0, 0, 400, 300}},
+                             LayoutCase{"small_wide", 500, 300, 1, {50, 0, 400, 300}}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace radioexamen::console::window
