@@ -93,6 +93,7 @@ struct KeyPress {
     return {0, scan_code, enhanced, false};
   }
   static KeyPress modifier() { return {0, 0, false, true}; }
+  bool operator==(const KeyPress&) const = default;
 };
 
 inline constexpr int trap_count = 14;

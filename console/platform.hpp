@@ -36,7 +36,7 @@ class KeySink {
   // trapped key whose trap already remembers one. A front end that has read
   // several presses at once (a paste, a burst from a slow link) delivers one
   // per service point, as a PC's keyboard hands over one key at a time, and
-  // keeps back such a press for a later one.
+  // keeps back such a press for a later one (console/typed_ahead.hpp).
   virtual bool takes_now(const KeyPress& press) const = 0;
 };
 

@@ -9,7 +9,8 @@
 //   ...the program's own lines...
 //   fin 42                        <- how many lines came before: a cut file is seen
 //
-// (progress/README.md has the whole format.)
+// The count includes the first line; no program line begins with "fin ".
+// progress/README.md has the whole format.
 //
 // Rules the library keeps for every program:
 // - Saving writes a new file beside the old one, fsync()s it, rename()s it

@@ -424,7 +424,7 @@ void Terminal::remove_image() {
 
 void Terminal::read_keys() {
   last_input_check_ = clock_.now_cycles();
-  bool first = true;
+  read_.begin_read();
   for (;;) {
     wint_t value = 0;
     const int status = wget_wch(stdscr, &value);
@@ -435,13 +435,7 @@ void Terminal::read_keys() {
         // Keys typed while the size message shows act on nothing the user
         // can see: dropped (Ctrl+C still ends the program).
         if (LINES < screen_rows || COLS < screen_columns) break;
-        if (first) {
-          // A press kept back because its trap remembered one already is
-          // dropped once more input comes, as a held key's repeats would be.
-          std::erase_if(read_, [](const ReadPress& p) { return p.kept_back; });
-          first = false;
-        }
-        add_typed_ahead(read_, ReadPress{key.press, false}, key.press.character == code::esc);
+        read_.add(key.press);
         break;
       case DecodedKey::Kind::interrupt:
         // Ctrl+C, which a terminal not in raw mode would send as SIGINT.
@@ -457,31 +451,17 @@ void Terminal::read_keys() {
   }
 }
 
-bool Terminal::hand_over(KeySink& sink) {
-  for (auto it = read_.begin(); it != read_.end(); ++it) {
-    if (!sink.takes_now(it->press)) {
-      it->kept_back = true;
-      continue;
-    }
-    const KeyPress press = it->press;
-    read_.erase(it);
-    sink.press(press);
-    return true;
-  }
-  return false;
-}
-
 void Terminal::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
   end_if_asked();
   if (!active_) return;
   // One press per service point.
-  if (hand_over(sink)) return;
+  if (read_.hand_over(sink)) return;
   if (max_wait_cycles <= 0) {
     // A program busy between waits still gets its keys, from a look at the
     // input now and then rather than at every console call.
     if (clock_.now_cycles() - last_input_check_ >= busy_input_check_cycles) {
       read_keys();
-      hand_over(sink);
+      read_.hand_over(sink);
     }
     return;
   }
@@ -512,7 +492,7 @@ void Terminal::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
     // Input, or a signal (a resize reaches ncurses as a key).
     if (ready != 0) {
       read_keys();
-      if (hand_over(sink)) return;
+      if (read_.hand_over(sink)) return;
     }
     if (last_screen_ != nullptr) draw(*last_screen_);
   }

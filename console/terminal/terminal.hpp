@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +24,7 @@
 #include "console/terminal/frame.hpp"
 #include "console/terminal/graphics_view.hpp"
 #include "console/terminal/signals.hpp"
+#include "console/typed_ahead.hpp"
 
 namespace radioexamen::console::terminal {
 
@@ -77,8 +77,6 @@ class Terminal final : public KeyInput, public Display {
                                             std::map<int, std::string>& made, int number);
   // Decodes what ncurses has read into read_.
   void read_keys();
-  // Delivers the oldest press read that the sink takes now; whether it did.
-  bool hand_over(KeySink& sink);
   // At the end of a wait.
   void woke();
   void redraw_all();
@@ -93,13 +91,8 @@ class Terminal final : public KeyInput, public Display {
   // the terminal is; made once the terminal is known to be one.
   std::optional<SignalTakeover> signals_;
   bool active_ = false;
-  // Presses read and not yet delivered, oldest first, at most
-  // type_ahead_capacity.
-  struct ReadPress {
-    KeyPress press;
-    bool kept_back;  // the sink would not take it at a service point
-  };
-  std::deque<ReadPress> read_;
+  // Presses read and not yet delivered.
+  TypedAhead read_;
   std::int64_t last_input_check_ = 0;
   void* screen_ = nullptr;  // ncurses' SCREEN
   ColourDepth depth_ = ColourDepth::none;

@@ -274,7 +274,9 @@ pixels::RgbImage Window::read_output() const {
   return out;
 }
 
-void Window::pump_events() {
+void Window::read_events(const SDL_Event* first) {
+  presses_.begin_read();
+  if (first != nullptr) handle(*first);
   SDL_Event event;
   while (sdl_->SDL_PollEvent(&event))
     handle(event);
@@ -299,7 +301,7 @@ void Window::handle(const SDL_Event& event) {
         swallow_text_ = key.swallows_text;
         switch (key.kind) {
           case WindowKey::Kind::press:
-            add_typed_ahead(presses_, key.press, key.press.character == code::esc);
+            presses_.add(key.press);
             break;
           case WindowKey::Kind::full_screen:
             toggle_full_screen();
@@ -318,9 +320,7 @@ void Window::handle(const SDL_Event& event) {
           swallow_text_ = false;
           break;
         }
-        for_each_text_press(event.text.text, [this](KeyPress p) {
-          add_typed_ahead(presses_, p, p.character == code::esc);
-        });
+        for_each_text_press(event.text.text, [this](KeyPress p) { presses_.add(p); });
         break;
       default:
         break;
@@ -356,16 +356,11 @@ void Window::toggle_full_screen() {
 
 void Window::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
   if (closed_) throw ProgramEnd{};
-  pump_events();
+  read_events(nullptr);
   // One press per call, as a PC's keyboard hands them over: a burst of
-  // events reaches the program one service point at a time.
-  const auto deliver_one = [&] {
-    if (presses_.empty()) return false;
-    sink.press(presses_.front());
-    presses_.pop_front();
-    return true;
-  };
-  if (deliver_one() || max_wait_cycles <= 0) return;
+  // events reaches the program one service point at a time, and a press its
+  // trap would not count yet waits for a later one.
+  if (presses_.hand_over(sink) || max_wait_cycles <= 0) return;
 
   const std::int64_t deadline = clock_.now_cycles() + max_wait_cycles;
   for (;;) {
@@ -385,9 +380,8 @@ void Window::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
         std::max<std::int64_t>(1, ((until - now) * 1000 + timer_base_hz - 1) / timer_base_hz);
     SDL_Event event;
     if (sdl_->SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) == 1) {
-      handle(event);
-      pump_events();
-      if (deliver_one()) return;
+      read_events(&event);
+      if (presses_.hand_over(sink)) return;
     }
     if (last_screen_ != nullptr) draw(*last_screen_, false);
   }

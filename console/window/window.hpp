@@ -18,12 +18,12 @@
 // does: deliver throws ProgramEnd.
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "console/pixels/pixels.hpp"
 #include "console/platform.hpp"
+#include "console/typed_ahead.hpp"
 #include "console/window/picture.hpp"
 
 union SDL_Event;
@@ -59,7 +59,9 @@ class Window final : public KeyInput, public Display {
   const std::vector<PixelRect>& last_update() const { return updated_; }
 
  private:
-  void pump_events();
+  // Handles `first` (an event already taken from SDL's queue), then every
+  // event waiting: one read of the input.
+  void read_events(const SDL_Event* first);
   void handle(const SDL_Event& event);
   void toggle_full_screen();
   void draw(const Screen& screen, bool force);
@@ -82,7 +84,7 @@ class Window final : public KeyInput, public Display {
   Layout layout_;
   std::vector<PixelRect> updated_;
 
-  std::deque<KeyPress> presses_;
+  TypedAhead presses_;  // read and not yet delivered
   bool swallow_text_ = false;
   bool closed_ = false;
   bool layout_changed_ = true;

@@ -37,11 +37,9 @@ keys p a r i s
 expect_cells_within 10 4 1 "paris"
 
 echo "== the tone editor: two presses open it, Enter closes it"
-keys T
-sleep 0.2
-keys T
-sleep 0.2
-keys +
+# Sent together: the keys typed ahead go over one at a time, in order, so
+# the editor that the second T opens reads the "+".
+keys T T +
 expect_cells_within 5 1 24 "TONO? 701 "
 expect_cells 1 24 "TONO? 701 " "4/3"
 keys Enter

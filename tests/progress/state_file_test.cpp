@@ -198,6 +198,14 @@ const BadFile kBadFiles[] = {
      "no es un archivo normal"},
     {"link_to_dev_null", [](const fs::path& path) { fs::create_symlink("/dev/null", path); },
      "enlace simbólico"},
+    // Even one to a good file: a save would replace the link, not its target.
+    {"link_to_a_good_file",
+     [](const fs::path& path) {
+       write_bytes(path.parent_path().parent_path() / "otro.txt",
+                   "radioexamen-examen 2\nuna\nfin 2\n");
+       fs::create_symlink("../otro.txt", path);
+     },
+     "enlace simbólico"},
     {"dangling_link", [](const fs::path& path) { fs::create_symlink("no-existe", path); },
      "enlace simbólico"},
     {"unreadable",
