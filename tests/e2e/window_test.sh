@@ -86,18 +86,17 @@ spent() {
 # expect_idle PID NAME MAX_WAKEUPS_PER_S MAX_CPU_PERMILLE: once the program
 # has finished what the last keys started (a whole repaint, the sound going
 # down), 3 s of idle wake it and cost it little: the clock's second and the
-# cursor's blink repaint a cell or two, no whole frames on helper threads
-# (a software OpenGL's pool of threads once woke some 120 times a second for
-# the clock alone, at 2.5 % of a core). Wake-ups are counted, not timed, so
-# a loaded machine hardly moves them; the CPU bound is loose for the same
-# reason.
+# cursor's blink repaint a cell or two (whole frames drawn by a software
+# OpenGL's pool of threads woke some 120 times a second for the clock alone,
+# at 2.5 % of a core). Wake-ups are counted, not timed, so a loaded machine
+# hardly moves them; the CPU bound is loose for the same reason.
 expect_idle() {
-  local before after woken permille tries=20
+  local before woken permille tries=20
   while ((tries-- > 0)); do
     before=$(threads "$1")
     sleep 0.5
     read -r woken permille < <(spent "$before" "$(threads "$1")" 0.5)
-    ((permille <= $4)) && break
+    ((woken <= $3 && permille <= $4)) && break
   done
   before=$(threads "$1")
   sleep 3
