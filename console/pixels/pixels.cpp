@@ -1,5 +1,7 @@
 #include "console/pixels/pixels.hpp"
 
+#include <algorithm>
+
 #include "console/glyphs.hpp"
 
 namespace radioexamen::console::pixels {
@@ -20,12 +22,32 @@ void make_size(RgbImage& image) {
   image.pixels.assign(static_cast<std::size_t>(image_width * image_height * 3), 0);
 }
 
+void draw_cells(std::span<const std::uint8_t> memory, bool blink_visible, CellArea area,
+                RgbImage& image) {
+  for (int row = area.first_row; row <= area.last_row; ++row)
+    for (int column = area.first_column; column <= area.last_column; ++column) {
+      const auto at = static_cast<std::size_t>(row * screen_columns + column) * 2;
+      const auto& glyph = vga_glyphs_8x16[memory[at]];
+      const std::uint8_t attribute = memory[at + 1];
+      const bool hidden = (attribute & 0x80) != 0 && !blink_visible;
+      const Rgb background = cga_palette[(attribute >> 4) & 0x07];
+      const Rgb foreground = hidden ? background : cga_palette[attribute & 0x0F];
+      for (int y = 0; y < glyph_height; ++y)
+        for (int x = 0; x < 8; ++x)
+          put_pixel(image, column * 8 + x, row * glyph_height + y,
+                    glyph[static_cast<std::size_t>(y)] & (0x80 >> x) ? foreground : background);
+    }
+}
+
 // The cursor's scan lines are given in the CGA's 8-line cell; the VGA BIOS
 // shows them on its 16-line cell at twice the line numbers.
-void draw_cursor(const Screen& screen, RgbImage& image) {
+void draw_cursor(const Screen& screen, RgbImage& image, CellArea area = {}) {
   const Cursor& c = screen.cursor;
   if (!c.visible || c.first_line > c.last_line) return;
   const int column = std::min(c.column, screen_columns);  // column 81 shows on 80
+  if (c.row - 1 < area.first_row || c.row - 1 > area.last_row || column - 1 < area.first_column ||
+      column - 1 > area.last_column)
+    return;
   const std::uint8_t attribute = screen.attribute_at(c.row, column);
   const Rgb colour = cga_palette[attribute & 0x0F];
   const int first = std::min(c.first_line * 2, glyph_height - 1);
@@ -39,19 +61,7 @@ void draw_cursor(const Screen& screen, RgbImage& image) {
 
 void draw_text_page(std::span<const std::uint8_t> memory, bool blink_visible, RgbImage& image) {
   make_size(image);
-  for (int row = 0; row < screen_rows; ++row)
-    for (int column = 0; column < screen_columns; ++column) {
-      const auto at = static_cast<std::size_t>(row * screen_columns + column) * 2;
-      const auto& glyph = vga_glyphs_8x16[memory[at]];
-      const std::uint8_t attribute = memory[at + 1];
-      const bool hidden = (attribute & 0x80) != 0 && !blink_visible;
-      const Rgb background = cga_palette[(attribute >> 4) & 0x07];
-      const Rgb foreground = hidden ? background : cga_palette[attribute & 0x0F];
-      for (int y = 0; y < glyph_height; ++y)
-        for (int x = 0; x < 8; ++x)
-          put_pixel(image, column * 8 + x, row * glyph_height + y,
-                    glyph[static_cast<std::size_t>(y)] & (0x80 >> x) ? foreground : background);
-    }
+  draw_cells(memory, blink_visible, CellArea{}, image);
 }
 
 void draw_graphics_page(std::span<const std::uint8_t> memory, RgbImage& image) {
@@ -75,6 +85,16 @@ void draw_screen(const Screen& screen, Phase phase, RgbImage& image) {
   }
   draw_text_page(screen.memory, phase.blink_visible, image);
   if (phase.cursor_visible) draw_cursor(screen, image);
+}
+
+void draw_text_area(const Screen& screen, Phase phase, CellArea area, RgbImage& image) {
+  make_size(image);
+  area.first_row = std::max(area.first_row, 0);
+  area.last_row = std::min(area.last_row, screen_rows - 1);
+  area.first_column = std::max(area.first_column, 0);
+  area.last_column = std::min(area.last_column, screen_columns - 1);
+  draw_cells(screen.memory, phase.blink_visible, area, image);
+  if (phase.cursor_visible) draw_cursor(screen, image, area);
 }
 
 }  // namespace radioexamen::console::pixels

@@ -42,4 +42,16 @@ void draw_graphics_page(std::span<const std::uint8_t> memory, RgbImage& image);
 // 640 x 400 if it is not).
 void draw_screen(const Screen& screen, Phase phase, RgbImage& image);
 
+// A block of text cells, rows and columns counted from 0, the last ones
+// included.
+struct CellArea {
+  int first_row = 0, last_row = screen_rows - 1;
+  int first_column = 0, last_column = screen_columns - 1;
+};
+
+// The cells of `area` of a text screen as draw_screen draws them, the cursor
+// included where it stands in them; the rest of `image` (640 x 400 already)
+// is left as it was.
+void draw_text_area(const Screen& screen, Phase phase, CellArea area, RgbImage& image);
+
 }  // namespace radioexamen::console::pixels

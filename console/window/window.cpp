@@ -19,33 +19,22 @@ namespace radioexamen::console::window {
 // opened, not when a program starts: a program in a terminal never loads SDL's
 // tree of video libraries (only the audio loads it too, with its first tone).
 #define RADIOEXAMEN_WINDOW_SDL_FUNCTIONS(X) \
-  X(SDL_CreateRenderer)                     \
-  X(SDL_CreateTexture)                      \
+  X(SDL_CreateRGBSurfaceWithFormat)         \
   X(SDL_CreateWindow)                       \
-  X(SDL_DestroyRenderer)                    \
-  X(SDL_DestroyTexture)                     \
   X(SDL_DestroyWindow)                      \
+  X(SDL_FreeSurface)                        \
   X(SDL_GetDisplayUsableBounds)             \
   X(SDL_GetCurrentVideoDriver)              \
   X(SDL_GetError)                           \
-  X(SDL_GetRendererOutputSize)              \
   X(SDL_GetDisplayBounds)                   \
   X(SDL_GetWindowDisplayIndex)              \
   X(SDL_GetWindowPosition)                  \
   X(SDL_GetWindowSize)                      \
+  X(SDL_GetWindowSurface)                   \
   X(SDL_InitSubSystem)                      \
   X(SDL_PollEvent)                          \
   X(SDL_QuitSubSystem)                      \
-  X(SDL_RenderClear)                        \
-  X(SDL_RenderCopy)                         \
-  X(SDL_RenderFillRect)                     \
-  X(SDL_RenderPresent)                      \
-  X(SDL_RenderReadPixels)                   \
   X(SDL_SetHint)                            \
-  X(SDL_SetRenderDrawBlendMode)             \
-  X(SDL_SetRenderDrawColor)                 \
-  X(SDL_SetRenderTarget)                    \
-  X(SDL_SetTextureScaleMode)                \
   X(SDL_SetWindowFullscreen)                \
   X(SDL_RaiseWindow)                        \
   X(SDL_SetWindowBordered)                  \
@@ -53,7 +42,8 @@ namespace radioexamen::console::window {
   X(SDL_SetWindowPosition)                  \
   X(SDL_SetWindowSize)                      \
   X(SDL_StartTextInput)                     \
-  X(SDL_UpdateTexture)                      \
+  X(SDL_UpdateWindowSurfaceRects)           \
+  X(SDL_UpperBlit)                          \
   X(SDL_WaitEventTimeout)
 
 struct SdlVideo {
@@ -108,7 +98,11 @@ Window::Window(Clock& clock, const std::string& title, int initial_scale)
   if (!x11 && !wayland && !driver_asked)
     throw std::runtime_error(std::string(no_window) + ": no hay pantalla gráfica");
   sdl_->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  sdl_->SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The window's surface as SDL keeps it in memory (X11's shared memory
+  // where it can), not behind a renderer: SDL's own choice on X11 is an
+  // OpenGL texture, whose software rasterizer (no GPU) runs a pool of
+  // threads that wake for every frame and draw the whole window each time.
+  sdl_->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // An X display alone: SDL's Wayland probe would only add its own English
   // line on stderr.
   if (x11 && !wayland && !driver_asked) sdl_->SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -129,82 +123,44 @@ Window::Window(Clock& clock, const std::string& title, int initial_scale)
     throw sdl_failure(*sdl_, no_window);
   }
   sdl_->SDL_SetWindowMinimumSize(window_, image_width / 2, shown_height_per_width_3 / 2);
-  renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr)
-    renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  page_ = renderer_ == nullptr
-              ? nullptr
-              : sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
-                                        SDL_TEXTUREACCESS_STREAMING, image_width, image_height);
-  if (page_ == nullptr) {
+  if (sdl_->SDL_GetWindowSurface(window_) == nullptr) {
     const auto failure = sdl_failure(*sdl_, "la ventana no puede dibujar");
-    if (renderer_ != nullptr) sdl_->SDL_DestroyRenderer(renderer_);
     sdl_->SDL_DestroyWindow(window_);
     sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw failure;
   }
-  sdl_->SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
   sdl_->SDL_StartTextInput();
 }
 
 Window::~Window() {
-  if (repeated_ != nullptr) sdl_->SDL_DestroyTexture(repeated_);
-  sdl_->SDL_DestroyTexture(page_);
-  sdl_->SDL_DestroyRenderer(renderer_);
+  if (shadow_ != nullptr) sdl_->SDL_FreeSurface(shadow_);
   sdl_->SDL_DestroyWindow(window_);
   sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::layout() {
-  int width = 0, height = 0;
-  sdl_->SDL_GetRendererOutputSize(renderer_, &width, &height);
-  scale_ = std::max(1, std::min(width / image_width, height / shown_height_per_width_3));
-  // Repeats down: the whole number that reaches the 4:3 height.
-  const int wanted_width = image_width * scale_;
-  const int wanted_height =
-      (shown_height_per_width_3 * scale_ + image_height - 1) / image_height * image_height;
-  if (repeated_ == nullptr || repeated_width_ != wanted_width ||
-      repeated_height_ != wanted_height) {
-    if (repeated_ != nullptr) sdl_->SDL_DestroyTexture(repeated_);
-    repeated_ = sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                        wanted_width, wanted_height);
-    repeated_width_ = wanted_width;
-    repeated_height_ = wanted_height;
-    if (repeated_ != nullptr) sdl_->SDL_SetTextureScaleMode(repeated_, SDL_ScaleModeLinear);
+// The window's surface, anew after a resize: a new one is painted whole.
+// False when there is none to paint on.
+bool Window::take_surface() {
+  SDL_Surface* surface = sdl_->SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return false;
+  if (surface != surface_ || surface->pixels != surface_pixels_ || surface->w != layout_.width() ||
+      surface->h != layout_.height())
+    layout_changed_ = true;
+  if (!layout_changed_) return true;
+  surface_ = surface;
+  surface_pixels_ = surface->pixels;
+  layout_ = Layout(surface->w, surface->h);
+  if (shadow_ != nullptr) sdl_->SDL_FreeSurface(shadow_);
+  shadow_ = nullptr;
+  const SDL_PixelFormat& f = *surface->format;
+  if (f.BytesPerPixel != 4) {
+    shadow_ = sdl_->SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+                                                   SDL_PIXELFORMAT_XRGB8888);
+    if (shadow_ == nullptr) return false;
   }
-  layout_changed_ = false;
-}
-
-void Window::present() {
-  if (layout_changed_) layout();
-  int width = 0, height = 0;
-  sdl_->SDL_GetRendererOutputSize(renderer_, &width, &height);
-  // The picture at 4:3, as large as a whole factor allows (smaller windows
-  // than 640 x 480 get the largest 4:3 picture that fits).
-  SDL_Rect shown{0, 0, image_width * scale_, shown_height_per_width_3 * scale_};
-  if (shown.w > width || shown.h > height) {
-    shown.w = std::min(width, height * 4 / 3);
-    shown.h = shown.w * 3 / 4;
-  }
-  shown.x = (width - shown.w) / 2;
-  shown.y = (height - shown.h) / 2;
-
-  sdl_->SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  if (repeated_ != nullptr && sdl_->SDL_SetRenderTarget(renderer_, repeated_) == 0) {
-    sdl_->SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
-    sdl_->SDL_SetRenderTarget(renderer_, nullptr);
-    sdl_->SDL_RenderClear(renderer_);
-    sdl_->SDL_RenderCopy(renderer_, repeated_, nullptr, &shown);
-  } else {
-    sdl_->SDL_RenderClear(renderer_);
-    sdl_->SDL_RenderCopy(renderer_, page_, nullptr, &shown);
-  }
-  if (flash_until_cycles_ > clock_.now_cycles()) {
-    sdl_->SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
-    sdl_->SDL_SetRenderDrawColor(renderer_, 96, 96, 96, 255);
-    sdl_->SDL_RenderFillRect(renderer_, &shown);
-    sdl_->SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  }
+  const SDL_PixelFormat& painted = shadow_ != nullptr ? *shadow_->format : f;
+  format_ = {painted.Rshift, painted.Gshift, painted.Bshift, painted.Amask};
+  return true;
 }
 
 void Window::draw(const Screen& screen, bool force) {
@@ -215,41 +171,72 @@ void Window::draw(const Screen& screen, bool force) {
   phase.blink_visible = !has_blinking_cells(screen) || blink_visible_at(now);
   phase.cursor_visible = screen.mode == DisplayMode::text && screen.cursor.visible &&
                          first_half_at(now, cursor_blink_period_cycles);
-  const bool flashing = flash_until_cycles_ >= 0;
+  const bool flash = flash_until_cycles_ > now;
+  if (!take_surface()) return;
+  const bool whole = !drawn_valid_ || layout_changed_ || flash != drawn_flash_;
   // A program that rewrites the same text (the clock, on every pass of a
   // menu) costs a comparison, not a picture.
   const bool same_screen = drawn_valid_ && (unchanged_since_drawn(screen) || same_as_drawn(screen));
-  if (!force && same_screen && !layout_changed_ && !flashing &&
-      phase.blink_visible == drawn_phase_.blink_visible &&
-      phase.cursor_visible == drawn_phase_.cursor_visible) {
+  if (!whole && same_screen && phase.blink_visible == drawn_.phase.blink_visible &&
+      phase.cursor_visible == drawn_.phase.cursor_visible) {
     drawn_version_ = screen.version;
+    pending_ = false;
     return;
   }
-  if (!force && now - last_draw_cycles_ < frame_cycles && drawn_valid_) return;
+  if (!force && now - last_draw_cycles_ < frame_cycles && drawn_valid_) {
+    pending_ = true;
+    return;
+  }
+  pending_ = false;
   last_draw_cycles_ = now;
-  pixels::draw_screen(screen, phase, image_);
-  sdl_->SDL_UpdateTexture(page_, nullptr, image_.pixels.data(), image_width * 3);
-  present();
-  sdl_->SDL_RenderPresent(renderer_);
-  if (flashing && flash_until_cycles_ <= now) flash_until_cycles_ = -1;
+
+  updated_.clear();
+  if (whole) {
+    pixels::draw_screen(screen, phase, image_);
+    updated_.push_back(layout_.whole());
+  } else {
+    const std::vector<PixelRect> areas = changed_areas(drawn_, screen, phase);
+    if (screen.mode == DisplayMode::graphics && !areas.empty())
+      pixels::draw_graphics_page(screen.memory, image_);
+    for (const PixelRect& area : areas) {
+      if (screen.mode == DisplayMode::text)
+        pixels::draw_text_area(screen, phase, cells_of(area), image_);
+      if (const PixelRect shown = layout_.window_area(area); !shown.empty())
+        updated_.push_back(shown);
+    }
+  }
+  if (!updated_.empty()) {
+    // The bell's flash: the picture brightened, as light added to it.
+    const int brighten = flash ? 96 : 0;
+    SDL_Surface* painted = shadow_ != nullptr ? shadow_ : surface_;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(updated_.size());
+    for (const PixelRect& r : updated_) {
+      layout_.paint(image_, r, brighten, format_, static_cast<std::uint32_t*>(painted->pixels),
+                    painted->pitch);
+      rects.push_back({r.x, r.y, r.w, r.h});
+      if (shadow_ != nullptr) sdl_->SDL_UpperBlit(shadow_, &rects.back(), surface_, &rects.back());
+    }
+    sdl_->SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+  layout_changed_ = false;
+  if (!flash) flash_until_cycles_ = -1;
   drawn_valid_ = true;
   drawn_version_ = screen.version;
   drawn_screen_ = &screen;
-  drawn_phase_ = phase;
-  drawn_memory_ = screen.memory;
-  drawn_mode_ = screen.mode;
-  drawn_cursor_ = screen.cursor;
+  drawn_ = shown_of(screen, phase);
+  drawn_flash_ = flash;
 }
 
 bool Window::same_as_drawn(const Screen& screen) const {
   const Cursor& a = screen.cursor;
-  const Cursor& b = drawn_cursor_;
+  const Cursor& b = drawn_.cursor;
   // A hidden cursor may go anywhere unseen.
   const bool same_cursor =
       a.visible == b.visible &&
       (!a.visible || (a.row == b.row && a.column == b.column && a.first_line == b.first_line &&
                       a.last_line == b.last_line));
-  return screen.mode == drawn_mode_ && same_cursor && screen.memory == drawn_memory_;
+  return screen.mode == drawn_.mode && same_cursor && screen.memory == drawn_.memory;
 }
 
 void Window::show(const Screen& screen) {
@@ -267,15 +254,23 @@ void Window::bell() {
   if (last_screen_ != nullptr) draw(*last_screen_, true);
 }
 
-pixels::RgbImage Window::read_output() {
-  present();
-  int width = 0, height = 0;
-  sdl_->SDL_GetRendererOutputSize(renderer_, &width, &height);
-  pixels::RgbImage out{width, height,
-                       std::vector<std::uint8_t>(static_cast<std::size_t>(width) *
-                                                 static_cast<std::size_t>(height) * 3)};
-  sdl_->SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, out.pixels.data(),
-                             width * 3);
+pixels::RgbImage Window::read_output() const {
+  const SDL_Surface* painted = shadow_ != nullptr ? shadow_ : surface_;
+  if (painted == nullptr) return {};
+  pixels::RgbImage out{painted->w, painted->h,
+                       std::vector<std::uint8_t>(static_cast<std::size_t>(painted->w) *
+                                                 static_cast<std::size_t>(painted->h) * 3)};
+  for (int y = 0; y < painted->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(painted->pixels) +
+                                               static_cast<std::ptrdiff_t>(y) * painted->pitch);
+    for (int x = 0; x < painted->w; ++x) {
+      std::uint8_t* p = &out.pixels[(static_cast<std::size_t>(y) * out.width + x) * 3];
+      p[0] = static_cast<std::uint8_t>(row[x] >> format_.r_shift);
+      p[1] = static_cast<std::uint8_t>(row[x] >> format_.g_shift);
+      p[2] = static_cast<std::uint8_t>(row[x] >> format_.b_shift);
+    }
+  }
   return out;
 }
 
@@ -379,6 +374,8 @@ void Window::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
         until = std::min(until, next_half_change(now, cursor_blink_period_cycles));
     }
     if (flash_until_cycles_ >= 0) until = std::min(until, flash_until_cycles_);
+    // A change the frame rate held back is drawn once a frame is due.
+    if (pending_) until = std::min(until, last_draw_cycles_ + frame_cycles);
     const auto wait_ms =
         std::max<std::int64_t>(1, ((until - now) * 1000 + timer_base_hz - 1) / timer_base_hz);
     SDL_Event event;

@@ -6,27 +6,29 @@
 // The screen is drawn with the pixel renderer the page tool uses (640 x 400:
 // VGA 8x16 glyphs, CGA palette, the graphics page's lines doubled), blinking
 // cells and the cursor at the PC's rates, and scaled by a whole factor to fit
-// the window with the PC monitor's 4:3 kept: each pixel is first repeated a
-// whole number of times across and down, then the picture is brought to its
-// exact height by a slight linear scaling (so it stays sharp). F11 or
-// Alt+Enter switch full screen. The window sleeps until an event or the next
-// change of a blink phase; only a changed picture is drawn again.
+// the window with the PC monitor's 4:3 kept (picture.hpp). F11 or Alt+Enter
+// switch full screen.
 //
+// Idle costs little: the window sleeps until an event or the next change of
+// a blink phase or flash, and a frame repaints only the cells it changes, in
+// the window's own surface (SDL's, shared with the X server where it can be),
+// and sends only those rectangles: no renderer, no GPU or software-GL threads.
+
 // Closing the window (or Ctrl+C in it) ends the program as its own way out
 // does: deliver throws ProgramEnd.
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/pixels/pixels.hpp"
 #include "console/platform.hpp"
 #include "console/typed_ahead.hpp"
+#include "console/window/picture.hpp"
 
 union SDL_Event;
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace radioexamen::console::window {
 
@@ -49,10 +51,12 @@ class Window final : public KeyInput, public Display {
   // A window has no bell of its own: the screen flashes once.
   void bell() override;
 
-  // The picture last presented, as the renderer holds it (for tests).
-  pixels::RgbImage read_output();
+  // The picture last presented, as the window's surface holds it (for tests).
+  pixels::RgbImage read_output() const;
   // The whole factor the picture is shown at.
-  int scale() const { return scale_; }
+  int scale() const { return layout_.scale(); }
+  // The window's rectangles the last frame painted and sent.
+  const std::vector<PixelRect>& last_update() const { return updated_; }
 
  private:
   // Handles `first` (an event already taken from SDL's queue), then every
@@ -61,8 +65,7 @@ class Window final : public KeyInput, public Display {
   void handle(const SDL_Event& event);
   void toggle_full_screen();
   void draw(const Screen& screen, bool force);
-  void present();
-  void layout();
+  bool take_surface();
   bool same_as_drawn(const Screen& screen) const;
   bool unchanged_since_drawn(const Screen& screen) const {
     return &screen == drawn_screen_ && screen.version == drawn_version_;
@@ -71,11 +74,15 @@ class Window final : public KeyInput, public Display {
   Clock& clock_;
   const SdlVideo* sdl_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* page_ = nullptr;      // 640 x 400, the renderer's picture
-  SDL_Texture* repeated_ = nullptr;  // the page with whole repeats, then scaled to fit
-  int repeated_width_ = 0, repeated_height_ = 0;
-  int scale_ = 1;
+  // The window's surface as last taken (SDL makes a new one when the window
+  // is resized), and where the picture is painted: the surface itself when
+  // its pixels are 32-bit, else a 32-bit one copied to it.
+  SDL_Surface* surface_ = nullptr;
+  void* surface_pixels_ = nullptr;
+  SDL_Surface* shadow_ = nullptr;
+  PixelFormat format_;
+  Layout layout_;
+  std::vector<PixelRect> updated_;
 
   TypedAhead presses_;  // read and not yet delivered
   bool swallow_text_ = false;
@@ -88,15 +95,15 @@ class Window final : public KeyInput, public Display {
   bool full_screen_ = false;
 
   const Screen* last_screen_ = nullptr;
-  pixels::RgbImage image_;
+  pixels::RgbImage image_;  // the page as last drawn
   bool drawn_valid_ = false;
   std::uint64_t drawn_version_ = 0;
   const Screen* drawn_screen_ = nullptr;
-  pixels::Phase drawn_phase_;
-  std::array<std::uint8_t, screen_memory_bytes> drawn_memory_{};
-  DisplayMode drawn_mode_ = DisplayMode::text;
-  Cursor drawn_cursor_;
+  Shown drawn_;
+  bool drawn_flash_ = false;
   std::int64_t last_draw_cycles_ = 0;
+  // A change held back by the frame rate, to be drawn once a frame is due.
+  bool pending_ = false;
   std::int64_t flash_until_cycles_ = -1;
 };
 

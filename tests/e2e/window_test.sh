@@ -63,6 +63,49 @@ close_and_expect_end() {
   ((status == 0)) || { fail "the $3 ended with status $status after its window closed"; tail -5 "$work/$3.out"; }
 }
 
+# threads PID: a line for each of the program's threads: its id, its
+# voluntary context switches so far (each a sleep that ended), its CPU
+# nanoseconds so far.
+threads() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    { read -r cpu _ <"$task/schedstat" &&
+      echo "${task##*/} $(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status") $cpu"; } 2>/dev/null
+  done
+}
+
+# spent BEFORE AFTER SECONDS: wake-ups a second and CPU in per mille of a
+# core between two readings of threads (a thread that has gone since counts
+# nothing, a new one all it has).
+spent() {
+  awk -v seconds="$3" 'NR == FNR { woken[$1] = $2; cpu[$1] = $3; next }
+    { w += $2 - woken[$1]; c += $3 - cpu[$1] }
+    END { printf "%.0f %.0f\n", w / seconds, c / (seconds * 1e6) }' <(echo "$1") <(echo "$2")
+}
+
+# expect_idle PID NAME MAX_WAKEUPS_PER_S MAX_CPU_PERMILLE: once the program
+# has finished what the last keys started (a whole repaint, the sound going
+# down), 3 s of idle wake it and cost it little: the clock's second and the
+# cursor's blink repaint a cell or two (whole frames drawn by a software
+# OpenGL's pool of threads woke some 120 times a second for the clock alone,
+# at 2.5 % of a core). Wake-ups are counted, not timed, so a loaded machine
+# hardly moves them; the CPU bound is loose for the same reason.
+expect_idle() {
+  local before woken permille tries=20
+  while ((tries-- > 0)); do
+    before=$(threads "$1")
+    sleep 0.5
+    read -r woken permille < <(spent "$before" "$(threads "$1")" 0.5)
+    ((woken <= $3 && permille <= $4)) && break
+  done
+  before=$(threads "$1")
+  sleep 3
+  read -r woken permille < <(spent "$before" "$(threads "$1")" 3)
+  echo "$2 at idle: $woken wake-ups/s, $permille per mille of a core"
+  ((woken <= $3)) || fail "$2 at idle wakes $woken times a second (at most $3)"
+  ((permille <= $4)) || fail "$2 at idle takes $permille per mille of a core (at most $4)"
+}
+
 highlight=AA0000  # the menu's highlight: red background
 entry_blue=0000AA
 
@@ -104,6 +147,9 @@ wait_for_size "$before_w" "$before_h"
 expect_colour 9 5 $highlight "back from full screen: entry 3 where it was"
 expect_colour 7 5 $entry_blue "back from full screen: entry 1 where it was"
 
+echo "== the menu at idle, its clock running"
+expect_idle $tutor_pid "the tutor's menu" 15 10
+
 close_and_expect_end "$window" $tutor_pid tutor
 
 echo "== the keyer: a level, a word typed, its Morse recorded"
@@ -128,6 +174,8 @@ if [[ -x $BIN_DIR/keyer ]]; then
   sleep 0.5
   runs=$("$TESTS_DIR/tone_runs" "$work/keyer.raw" | wc -l)
   ((runs == 14)) || { fail "paris sounded as $runs tones, not 14"; "$TESTS_DIR/tone_runs" "$work/keyer.raw"; }
+  # The sending screen's cursor blinks: 7.5 changes a second.
+  expect_idle $keyer_pid "the keyer's sending screen" 40 30
   close_and_expect_end "$window" $keyer_pid keyer
 fi
 

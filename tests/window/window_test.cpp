@@ -2,6 +2,7 @@
 // the renderer the page tool uses, repeated by the window's whole factor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "console/headless/headless.hpp"
 #include "console/pixels/pixels.hpp"
 #include "console/screen_image.hpp"
+#include "console/timing.hpp"
 #include "console/window/window.hpp"
 
 // SDL's video drivers leave what they allocate in libraries they unload at
@@ -46,12 +48,15 @@ class WindowFrame : public ::testing::Test {
     return screen;
   }
 
-  // Every pixel of the window against the renderer's picture.
-  ::testing::AssertionResult shows(const Screen& screen, pixels::Phase phase) {
+  // Every pixel of the window against the renderer's picture, each channel
+  // raised by `brighten` (the bell's flash).
+  ::testing::AssertionResult shows(const Screen& screen, pixels::Phase phase, int brighten = 0) {
     window->flush(screen);
     const pixels::RgbImage out = window->read_output();
     pixels::RgbImage want;
     pixels::draw_screen(screen, phase, want);
+    for (std::uint8_t& channel : want.pixels)
+      channel = static_cast<std::uint8_t>(std::min(channel + brighten, 255));
     if (out.width != 640 * exact_scale || out.height != 480 * exact_scale)
       return ::testing::AssertionFailure() << "output " << out.width << "x" << out.height;
     for (int y = 0; y < out.height; ++y)
@@ -101,6 +106,58 @@ TEST_F(WindowFrame, BlinkAndCursorFollowThePcsPhases) {
   EXPECT_TRUE(shows(screen, {true, false}));
   clock.advance_to(blink_period_cycles / 2 + 1);
   EXPECT_TRUE(shows(screen, {false, true}));
+}
+
+// The window's pixels a frame sent, all told.
+int sent_area(const Window& window) {
+  int area = 0;
+  for (const PixelRect& r : window.last_update())
+    area += r.w * r.h;
+  return area;
+}
+
+constexpr int cell_area = 8 * exact_scale * 16 * rows_per_pixel;
+
+// A frame sends what it changed: a clock's digit, a cursor's blink, the
+// blinking cells, not the whole window; and the picture stays whole.
+TEST_F(WindowFrame, AFrameSendsOnlyTheCellsItChanges) {
+  Screen screen = page("TEORIA/TINICIAL.DN");
+  screen.cursor = {12, 30, true, 6, 7};
+  ASSERT_TRUE(shows(screen, {true, true}));
+  EXPECT_EQ(sent_area(*window), 640 * exact_scale * 480 * exact_scale);
+
+  screen.put_cell(2, 78, '7', screen.attribute_at(2, 78));
+  ASSERT_TRUE(shows(screen, {true, true}));
+  ASSERT_EQ(window->last_update().size(), 1u);
+  EXPECT_EQ(window->last_update()[0], (PixelRect{77 * 8 * exact_scale, 16 * rows_per_pixel,
+                                                 8 * exact_scale, 16 * rows_per_pixel}));
+
+  clock.advance_to(cursor_blink_period_cycles / 2 + 1);
+  ASSERT_TRUE(shows(screen, {true, false}));
+  EXPECT_EQ(sent_area(*window), cell_area);
+
+  for (int column = 1; column <= 20; ++column)
+    screen.put_cell(20, column, 'X', 0x9E);  // blinking yellow on blue
+  ASSERT_TRUE(shows(screen, {true, false}));
+  EXPECT_EQ(sent_area(*window), 20 * cell_area);
+  // The blink and the cursor turn together: those cells and the cursor's.
+  clock.advance_to(blink_period_cycles / 2 + 1);
+  ASSERT_TRUE(shows(screen, {false, true}));
+  EXPECT_EQ(sent_area(*window), 21 * cell_area);
+
+  // The same screen again sends nothing.
+  ASSERT_TRUE(shows(screen, {false, true}));
+  EXPECT_EQ(sent_area(*window), 21 * cell_area) << "a frame was drawn for no change";
+}
+
+TEST_F(WindowFrame, TheBellFlashesThePictureOnce) {
+  Screen screen = page("TEORIA/TINICIAL.DN");
+  screen.cursor.visible = false;
+  ASSERT_TRUE(shows(screen, {true, false}));
+  window->bell();
+  EXPECT_TRUE(shows(screen, {true, false}, 96));
+  clock.advance_to(timer_base_hz / 5);
+  EXPECT_TRUE(shows(screen, {true, false}));
 }
 
 }  // namespace
