@@ -58,8 +58,9 @@ for display in unset :97; do
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$program" --window \
       --data "$work" >"$work/out" 2>"$work/err" </dev/null
   else
-    # libdbus, which SDL brings up, leaks when SDL cannot start: not ours.
-    env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=$display ASAN_OPTIONS=detect_leaks=0 \
+    # libdbus, which SDL brings up, keeps its buffers: not ours.
+    env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=$display \
+      LSAN_OPTIONS="suppressions=$(dirname "$0")/../e2e/window.supp:print_suppressions=0" \
       timeout 10 "$program" --window \
       --data "$work" >"$work/out" 2>"$work/err" </dev/null
   fi

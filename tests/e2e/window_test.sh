@@ -18,7 +18,8 @@ read -r -t 10 -u "$display_fd" display_number || { echo "Xvfb did not start: ski
 export DISPLAY=":$display_number"
 trap 'kill $xvfb_pid 2>/dev/null; tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
-export ASAN_OPTIONS="detect_leaks=0:log_path=$work/sanitizer"
+export ASAN_OPTIONS="log_path=$work/sanitizer"
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/window.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:log_path=$work/sanitizer"
 export SDL_AUDIODRIVER=dummy
 
