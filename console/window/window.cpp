@@ -356,10 +356,13 @@ void Window::toggle_full_screen() {
 
 void Window::deliver(KeySink& sink, std::int64_t max_wait_cycles) {
   if (closed_) throw ProgramEnd{};
-  read_events(nullptr);
   // One press per call, as a PC's keyboard hands them over: a burst of
   // events reaches the program one service point at a time, and a press its
-  // trap would not count yet waits for a later one.
+  // trap would not count yet waits for a later one. The events are read
+  // when nothing read before is left to hand over, as the terminal reads:
+  // new input would drop a press kept back that can go over now.
+  if (presses_.hand_over(sink)) return;
+  read_events(nullptr);
   if (presses_.hand_over(sink) || max_wait_cycles <= 0) return;
 
   const std::int64_t deadline = clock_.now_cycles() + max_wait_cycles;

@@ -36,14 +36,6 @@
 #include "console/timing.hpp"
 #include "console/window/window.hpp"
 
-// SDL's video drivers leave what they allocate in libraries they unload at
-// exit, where the leak checker can name nothing: leaks are not checked here.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __asan_default_options() {
-  return "detect_leaks=0";
-}
-#endif
-
 namespace radioexamen::console {
 namespace {
 
@@ -413,6 +405,10 @@ const BurstCase burst_cases[] = {
     {"NewInputDropsAKeptBackPress",
      true,
      {arrive({f1}), hands_nothing(), arrive({a}), hands({a}), trap_runs(), hands_nothing()}},
+    // Input is read only when nothing read before is left to hand over.
+    {"AKeptBackPressGoesOverBeforeNewInputIsRead",
+     true,
+     {arrive({f1, a}), hands({a}), trap_runs(), arrive({b}), hands({f1, b}), hands_nothing()}},
     // A held key's repeats: each new one takes the place of the last.
     {"ATrappedKeyRepeatedInLaterReadsGoesOverOnce",
      true,
