@@ -17,7 +17,14 @@ failures=0
 printf 'set -s exit-empty off\nset -g default-terminal tmux-256color\nset -g status off\nset -g escape-time 10\n' \
   >"$work/tmux.conf"
 tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 0.3; rm -rf "$work"; }' EXIT
+# remove_work: $work removed, once the programs the server ran have stopped
+# writing in it (they go with the server, a moment after it).
+remove_work() {
+  local tries=100
+  until rm -rf "$work" 2>/dev/null || ((tries-- == 0)); do sleep 0.05; done
+  rm -rf "$work"
+}
+trap 'tm kill-server 2>/dev/null; remove_work' EXIT
 
 fail() {
   echo "FAIL: $*"
@@ -128,6 +135,45 @@ program_pid() {
       return
     fi
   done
+}
+
+# waits_for_input PID: the program sleeps in poll, as it does only once it has
+# handled the keys it read and written its screen out. A program that is
+# running, or asleep elsewhere, shows another wait channel (or none).
+waits_for_input() { [[ $(cat "/proc/$1/wchan" 2>/dev/null) == *poll* ]]; }
+
+# bytes_read PID: what the program has read so far (its files and the terminal).
+bytes_read() { awk '/^rchar:/ { print $2 }' "/proc/$1/io" 2>/dev/null; }
+
+# input_queue: the bytes typed into the pane that no program has read yet
+# (FIONREAD on its terminal, 0x541B on Linux).
+input_queue() {
+  perl -MFcntl -e 'sysopen(my $tty, $ARGV[0], O_RDONLY | O_NOCTTY | O_NONBLOCK) or exit 1;
+    my $n = pack("L", 0); ioctl($tty, 0x541B, $n) or exit 1; print unpack("L", $n)' \
+    "$(tm display -p -t e2e '#{pane_tty}')"
+}
+
+# keys_read NAME KEY...: sends the keys to the program NAME that the shell runs
+# and waits until it has read them all and waits for input again: whatever
+# they do is done and drawn. For keys that must change nothing on the screen;
+# it fails if the program ends meanwhile. Not for a trailing lone Esc, which
+# the terminal's decoder holds back for a moment in a poll of its own.
+keys_read() {
+  local name=$1 pid before tries=400
+  shift
+  pid=$(program_pid "$name")
+  [[ -n $pid ]] || { fail "no $name running for the keys $*"; return 1; }
+  before=$(bytes_read "$pid")
+  keys "$@"
+  while ((tries-- > 0)); do
+    [[ -e /proc/$pid ]] || { fail "$name ended on the keys $*"; return 1; }
+    if (($(bytes_read "$pid") > before)) && [[ $(input_queue) == 0 ]] && waits_for_input "$pid"; then
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "$name never read the keys $* and waited again"
+  return 1
 }
 
 # expect_restored STATUS: the program ended with STATUS and left the terminal

@@ -42,9 +42,14 @@ open_section() {
   wait_for "TABLA......" || return
   keys Enter
   if ((entry == 7)); then
-    wait_gone "MENU PRINCIPAL"
-    for ((n = 1; n <= pages; n++)); do keys Space; done
-    sleep 0.3
+    # The maps' titles, drawn on the graphics page, show as letters.
+    wait_for "DISTRITOS DE LLAMADA" || return
+    for ((n = 1; n < pages; n++)); do
+      keys Space
+      wait_for "DISTRITO EA$n" || return
+    done
+    keys Space
+    wait_for "DISTRITOS DE LLAMADA" || return
   else
     wait_for "Esc: volver al menú" || return
     for ((n = 1; n < pages; n++)); do
@@ -180,9 +185,9 @@ expect_cells 17 28 "┌───────────────┐" "0/3"
 keys Enter
 wait_gone "MENU PRINCIPAL"
 wait_for "Esc: volver al menú"
-keys Space Down
-sleep 0.3
-screen_text | grep -qF "Esc: volver al menú" || fail "the single page turned or left"
+page=$(tm capture-pane -p -e -t e2e)
+keys_read tutor Space Down
+[[ $(tm capture-pane -p -e -t e2e) == "$page" ]] || fail "the single page turned or left"
 keys Escape
 wait_for "MENU PRINCIPAL"
 expect_highlight 10
@@ -276,9 +281,7 @@ wait_for "NO DISPONIBLE EN EL DISCO"
 expect_cells 22 1 "            O              "
 expect_cells 23 1 " (ESPERAR PROXIMA VERSION) "
 # F1 is trapped: it does not end the wait.
-keys F1
-sleep 0.5
-screen_text | grep -qF "RC=" && fail "F1 ended the notice's wait"
+keys_read tutor F1
 screen_text | grep -qF "AYUDA GENERAL" && fail "F1 drew its help over the notice"
 keys x
 # Ended by the error: status 1, and its number said once the terminal is back.
@@ -317,8 +320,7 @@ start_tutor 70 20
 wait_for "Amplíe la ventana a 80x25 caracteres como mínimo."
 wait_for "Ctrl+C para"
 # Space would move the highlight, q open the Q-code sub-menu: neither reaches it.
-keys Space q
-sleep 0.3
+keys_read tutor Space q
 tm resize-window -t e2e -x 80 -y 25
 wait_for "MORSE"
 expect_highlight 1
