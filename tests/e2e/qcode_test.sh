@@ -20,15 +20,28 @@ expect_menu_highlight() {
 # expect_count ROW COLUMN N: the quiz count there reads N.
 expect_count() { expect_cells_within 5 "$1" "$2" " $3 "; }
 
-# The phrase on screen and the code that answers it. The question's count
-# comes first: a moment later the screen shows all of it, drawn in full while
-# the quiz waits for the answer.
+# The phrase on screen and the code that answers it, once the caller has seen
+# the question's count. The count is written first, the phrase and the code's
+# first letters with "?" after it, and then the quiz waits for the answer:
+# the tutor asleep in poll once the count has shown has drawn the rest. (A
+# wrong answer's tune sleeps in poll too, but before the count is written.)
+# Nothing on the screen tells a phrase drawn again from the one before it.
 phrase_code() {
-  local line1 line2
-  sleep 0.3
-  line1=$(cells 11 48 29 | head -1)
-  line2=$(cells 12 48 29 | head -1)
-  "$TESTS_DIR/quiz_answer" "$line1" "$line2"
+  local pid line1 line2 code tries=100
+  pid=$(program_pid tutor)
+  while ((tries-- > 0)); do
+    if waits_for_input "$pid"; then
+      line1=$(cells 11 48 29 | head -1)
+      line2=$(cells 12 48 29 | head -1)
+      if code=$("$TESTS_DIR/quiz_answer" "$line1" "$line2") &&
+        [[ $(cells 15 69 3) == "${code:0:2}?"$'\n'"14/0" ]]; then
+        echo "$code"
+        return 0
+      fi
+    fi
+    sleep 0.05
+  done
+  return 1
 }
 
 start_shell 80 25 /tmp || exit 1
@@ -95,9 +108,10 @@ keys m
 expect_cells_within 5 6 48 "   Código que permite la co-"
 keys Enter
 wait_for "CODIGO MORSE INTERNACIONAL"
-keys Space
-sleep 0.3
-wait_for "CODIGO MORSE INTERNACIONAL"
+# A single page: Space changes nothing.
+page=$(tm capture-pane -p -e -t e2e)
+keys_read tutor Space
+[[ $(tm capture-pane -p -e -t e2e) == "$page" ]] || fail "Space turned or left the Morse table"
 keys Escape
 wait_for "MENU PRINCIPAL"
 expect_menu_highlight 1
