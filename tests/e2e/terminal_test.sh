@@ -88,9 +88,10 @@ KP0 EXT 82
 C-a CHR 1
 KEYS
 expect_cells 11 1 "ULTIMA: a"
-keys €
-sleep 0.3
+# A character code page 437 lacks is no key.
+keys_read terminal_demo €
 expect_cells 10 8 "CHR 1 "
+expect_cells 11 1 "ULTIMA: a"
 # Keypad 8 and 2 and the arrows fire the traps (trap 11 and 14).
 for key in KP8 KP2 Up Down; do
   keys "$key"
