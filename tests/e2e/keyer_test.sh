@@ -78,11 +78,21 @@ keys Enter
 wait_for "LAS MAYUSCULAS ESTAN DESACTIVADAS"
 keys x
 expect_cells_within 5 1 2 "Separación-"
-# The first tone opens the sound: measured from after it.
+# The first tone opens the sound: measured from after it, once the sound has
+# come up (or found no device) and gone quiet: two threads left, the
+# program's asleep in poll and the keeper's on its semaphore, SDL's own gone.
 keys e
 expect_cells_within 10 4 1 "e"
-sleep 0.5
 pid=$(program_pid keyer)
+sound_settled() {
+  local tasks=(/proc/"$pid"/task/*) keeper
+  ((${#tasks[@]} == 2)) || return 1
+  for keeper in "${tasks[@]}"; do [[ ${keeper##*/} != "$pid" ]] && break; done
+  [[ $(cat "$keeper/wchan" 2>/dev/null) == *futex* ]] && waits_for_input "$pid"
+}
+tries=200
+until sound_settled || ((tries-- == 0)); do sleep 0.05; done
+((tries >= 0)) || fail "the keyer's sound never settled after the first tone"
 head -c 100000 /dev/zero | tr '\0' e >"$work/paste"
 head -c 300000 /dev/zero | tr '\0' e >"$work/long_paste"
 # peak_during_paste FILE: pastes FILE's keys and prints the most memory the
