@@ -16,7 +16,7 @@ Xvfb -displayfd "$display_fd" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.
 xvfb_pid=$!
 read -r -t 10 -u "$display_fd" display_number || { echo "Xvfb did not start: skipped"; exit $skip_code; }
 export DISPLAY=":$display_number"
-trap 'kill $xvfb_pid 2>/dev/null; tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $xvfb_pid 2>/dev/null; tm kill-server 2>/dev/null; remove_work' EXIT
 
 export ASAN_OPTIONS="log_path=$work/sanitizer"
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/window.supp:print_suppressions=0"
@@ -160,11 +160,11 @@ if [[ -x $BIN_DIR/keyer ]]; then
   keyer_pid=$!
   window=$(probe find keyer 30) || fail "the keyer opened no window"
   xdotool windowfocus --sync "$window" 2>/dev/null
-  sleep 0.5
+  expect_colour 12 31 AA00AA "the level menu, the beginners' level highlighted"
   xdotool key Return  # the beginners' level
-  sleep 0.5
+  expect_colour 12 19 AAAAAA "the Caps Lock reminder"
   xdotool key x  # the Caps Lock reminder goes
-  sleep 0.5
+  expect_colour 12 19 000000 "the sending screen"
   xdotool type --delay 80 paris
   # p .--. a .- r .-. i .. s ...: 14 tones, some 6 s at the beginners' speed.
   for _ in $(seq 120); do
@@ -172,7 +172,17 @@ if [[ -x $BIN_DIR/keyer ]]; then
     ((runs >= 14)) && break
     sleep 0.25
   done
-  sleep 0.5
+  # Once every tone queued has played, a second of quiet closes the device,
+  # and with it the recording: nothing more was on its way.
+  for _ in $(seq 200); do
+    recording=0
+    for fd in /proc/"$keyer_pid"/fd/*; do
+      [[ $(readlink "$fd") == "$work/keyer.raw" ]] && recording=1 && break
+    done
+    ((recording)) || break
+    sleep 0.05
+  done
+  ((recording)) && fail "the keyer's sound never went down after paris"
   runs=$("$TESTS_DIR/tone_runs" "$work/keyer.raw" | wc -l)
   ((runs == 14)) || { fail "paris sounded as $runs tones, not 14"; "$TESTS_DIR/tone_runs" "$work/keyer.raw"; }
   # The sending screen's cursor blinks: 7.5 changes a second.
