@@ -32,10 +32,9 @@ keys x
 keys e
 expect_cells_within 5 4 1 "e"
 # The cursor comes back once the letter's Morse has sounded.
-for _ in $(seq 100); do
-  [[ $(tm display -p -t e2e '#{cursor_flag}') == 1 ]] && break
-  sleep 0.05
-done
+tries=100
+until [[ $(tm display -p -t e2e '#{cursor_flag}') == 1 ]] || ((tries-- == 0)); do sleep 0.05; done
+((tries >= 0)) || fail "the keyer's cursor never came back after the letter sounded"
 keys Escape
 expect_restored 0
 (($(sent "$work/keyer.out") == 1)) || fail "the keyer sent Se $(sent "$work/keyer.out") times, not once"
