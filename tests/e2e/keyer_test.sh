@@ -96,27 +96,30 @@ until sound_settled || ((tries-- == 0)); do sleep 0.05; done
 head -c 100000 /dev/zero | tr '\0' e >"$work/paste"
 head -c 300000 /dev/zero | tr '\0' e >"$work/long_paste"
 # peak_during_paste FILE: pastes FILE's keys and prints the most memory the
-# keyer took while they were read (as they are sent).
+# keyer took while they were read (as they are sent): over four seconds at
+# least, and on until it has read them all (or fails).
 peak_during_paste() {
-  local most now
+  local most now samples=0 all_read
   most=$(rss_kb "$pid")
+  all_read=$(($(bytes_read "$pid") + $(wc -c <"$1")))
   tm load-buffer -b keys "$1"
   tm paste-buffer -d -b keys -t e2e
-  for _ in $(seq 40); do
+  while ((samples++ < 40)) || (($(bytes_read "$pid") < all_read && samples < 400)); do
     now=$(rss_kb "$pid")
     ((now > most)) && most=$now
     sleep 0.1
   done
   echo "$most"
+  (($(bytes_read "$pid") >= all_read))
 }
 # The first paste may meet what the sound and the libraries still set up on
 # their first use; a second paste, of three times as many keys, finds
 # buffers that hold only what they are bounded to, so it adds next to nothing
 # (a few hundred kB of a sanitized build's own), where an unbounded chain
 # grows by some 10 bytes a key, 3 MB here.
-first=$(peak_during_paste "$work/paste")
+first=$(peak_during_paste "$work/paste") || fail "the keyer never read all of the first paste"
 expect_cells_within 10 4 1 "ee"
-second=$(peak_during_paste "$work/long_paste")
+second=$(peak_during_paste "$work/long_paste") || fail "the keyer never read all of the second paste"
 ((second - first < 1024)) || fail "memory grew from $first to $second kB with a second paste"
 start=$(date +%s%N)
 keys Escape
