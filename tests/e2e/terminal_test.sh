@@ -49,6 +49,7 @@ for _ in $(seq 30); do
   got=$(cells 6 1 8)
   [[ ${got%%$'\n'*} == "PARPADEO" ]] && seen_on=1
   [[ ${got%%$'\n'*} == "        " ]] && seen_off=1
+  ((seen_on && seen_off)) && break
   sleep 0.05
 done
 ((seen_on && seen_off)) || fail "PARPADEO did not blink (on $seen_on, off $seen_off)"
