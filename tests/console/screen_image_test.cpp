@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -209,17 +210,22 @@ TEST_F(LoadScreenImage, WhatIsNotARegularFileIsNeverOpened) {
   ASSERT_EQ(::unlockpt(master), 0);
   const fs::path pty = ::ptsname(master);
   ASSERT_EQ(::mkfifo((dir / "TUBO.DN").c_str(), 0600), 0);
-  fs::create_symlink("/dev/null", dir / "NULO.DN");
   fs::create_symlink(pty, dir / "PTY.DN");
   fs::create_symlink(dir / "TUBO.DN", dir / "ENLACE.DN");
   struct Case {
     const char* path;
     fs::path target;
   };
-  const Case cases[] = {{"TEORIA\\TUBO.DN", dir / "TUBO.DN"},
-                        {"TEORIA\\ENLACE.DN", dir / "TUBO.DN"},
-                        {"TEORIA\\NULO.DN", "/dev/null"},
-                        {"TEORIA\\PTY.DN", pty}};
+  std::vector<Case> cases = {{"TEORIA\\TUBO.DN", dir / "TUBO.DN"},
+                             {"TEORIA\\ENLACE.DN", dir / "TUBO.DN"},
+                             {"TEORIA\\PTY.DN", pty}};
+  // /dev/null's device, through a node of the test's own where it may make
+  // one: every process on the machine opens /dev/null itself now and then.
+  const fs::path null_node = root.path() / "nulo";
+  if (::mknod(null_node.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+    fs::create_symlink(null_node, dir / "NULO.DN");
+    cases.push_back({"TEORIA\\NULO.DN", null_node});
+  }
   const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   for (const auto& c : cases) {
