@@ -6,12 +6,14 @@
 #include <stdlib.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "console/data_root.hpp"
@@ -198,6 +200,15 @@ TEST_F(LoadScreenImage, WhatIsNotARegularFileIsError75AndNeverWaits) {
   }
 }
 
+// /dev/null's device through a node of the test's own, where the test may
+// make one: watched for opens, /dev/null itself would count those of every
+// process on the machine.
+std::optional<fs::path> own_null_device(const fs::path& dir) {
+  const fs::path node = dir / "nulo";
+  if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) return std::nullopt;
+  return node;
+}
+
 // Opening a device has effects of its own (a serial port raises DTR and RTS,
 // a terminal may become the controlling one), so what is not a regular file
 // must be refused without being opened at all: inotify sees every open.
@@ -209,17 +220,19 @@ TEST_F(LoadScreenImage, WhatIsNotARegularFileIsNeverOpened) {
   ASSERT_EQ(::unlockpt(master), 0);
   const fs::path pty = ::ptsname(master);
   ASSERT_EQ(::mkfifo((dir / "TUBO.DN").c_str(), 0600), 0);
-  fs::create_symlink("/dev/null", dir / "NULO.DN");
   fs::create_symlink(pty, dir / "PTY.DN");
   fs::create_symlink(dir / "TUBO.DN", dir / "ENLACE.DN");
   struct Case {
     const char* path;
     fs::path target;
   };
-  const Case cases[] = {{"TEORIA\\TUBO.DN", dir / "TUBO.DN"},
-                        {"TEORIA\\ENLACE.DN", dir / "TUBO.DN"},
-                        {"TEORIA\\NULO.DN", "/dev/null"},
-                        {"TEORIA\\PTY.DN", pty}};
+  std::vector<Case> cases = {{"TEORIA\\TUBO.DN", dir / "TUBO.DN"},
+                             {"TEORIA\\ENLACE.DN", dir / "TUBO.DN"},
+                             {"TEORIA\\PTY.DN", pty}};
+  if (const auto null_node = own_null_device(root.path())) {
+    fs::create_symlink(*null_node, dir / "NULO.DN");
+    cases.push_back({"TEORIA\\NULO.DN", *null_node});
+  }
   const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   for (const auto& c : cases) {
@@ -261,14 +274,17 @@ TEST_F(LoadScreenImage, OtherDataFilesAreReadOnlyWhenRegular) {
   const fs::path dir = root.path() / "TEORIA";
   put("TABLA.txt", {'a', '|', 'b', '\n'});
   ASSERT_EQ(::mkfifo((dir / "TUBO.txt").c_str(), 0600), 0);
-  fs::create_symlink("/dev/null", dir / "NULO.txt");
+  const auto null_node = own_null_device(root.path());
+  fs::create_symlink(null_node.value_or("/dev/null"), dir / "NULO.txt");
   fs::create_directory(dir / "CARPETA.txt");
   EXPECT_EQ(read_regular_file(dir / "TABLA.txt"), "a|b\n");
   EXPECT_EQ(read_regular_file(dir / "TABLA.txt", 3), std::nullopt) << "larger than allowed";
   const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   ASSERT_GE(::inotify_add_watch(watch, (dir / "TUBO.txt").c_str(), IN_OPEN), 0);
-  ASSERT_GE(::inotify_add_watch(watch, "/dev/null", IN_OPEN), 0);
+  if (null_node) {
+    ASSERT_GE(::inotify_add_watch(watch, null_node->c_str(), IN_OPEN), 0);
+  }
   for (const char* name : {"TUBO.txt", "NULO.txt", "CARPETA.txt", "NADA.txt"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(read_regular_file(dir / name), std::nullopt);

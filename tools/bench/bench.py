@@ -26,8 +26,9 @@ typed ahead at once, that line pre-rendered and played by pacat, and the peer
 `cw` (unixcw) sending it, each on a quiet machine and under
 `stress-ng --cpu $(nproc)`: tones found against those expected (holes split
 tones), the worst onset error in steps (1/582.6 s) and how many onsets are
-more than a step off, key to first tone heard, CPU and wake-ups of every
-thread while sounding and for 3 s after, RSS after the first tone; and the
+more than a step off, key to tone (the first key opening the stream, and a
+key with it open), CPU and wake-ups of every thread while sounding and for 3 s
+after, RSS after the first tone; and the
 sound path's own latency (a tone written to a connected pacat until
 recorded). Last, under a private Xvfb, the window front end (--window) at
 idle: the tutor's menu, a district map, the keyer's sending screen.

@@ -67,11 +67,37 @@ def keyer_sounding(keyer, bin_dir, server, text, level, after_seconds=3.0):
         cpu, wakeups, by_thread = thread_costs(s.pid, before, threads(s.pid), after_seconds)
         figures.update(after_cpu=cpu, after_wakeups=wakeups, after_threads=by_thread)
         figures.update(morse_figures(recorder.stop(), sound.keyer_onsets(text, level)))
+        figures["latency_open"] = open_stream_latency(s, server, level)
         s.send(b"\x1b")
         s.wait_exit()
     finally:
         s.close()
     return figures
+
+
+def open_stream_latency(session, server, level):
+    """Key to tone with the stream already open: an "e" opens it, a second
+    one follows a tenth of a second after the first has been sent whole (dot
+    and gap), long before the stream pauses. The second onset is timed on
+    the recording against the first, whose arrival was timed."""
+    recorder = sound.Recorder(server)
+    recorder.wait_ready()
+    first_sent = time.perf_counter()
+    session.send(b"e")
+    heard = recorder.wait_sound(5.0)
+    drain(session, first_sent + sound.keyer_seconds("e", level) + 0.1 - time.perf_counter())
+    second_sent = time.perf_counter()
+    session.send(b"e")
+    drain(session, 0.4)
+    samples = recorder.stop()
+    loud = [i for i, v in enumerate(samples) if v > sound.THRESHOLD or v < -sound.THRESHOLD]
+    if heard is None or not loud:
+        return None
+    second = next((i for i in loud if i > loud[0] + sound.RATE // 5), None)
+    if second is None:
+        return None
+    first_ms = (heard - first_sent) * 1000
+    return first_ms + ((second - loud[0]) / sound.RATE - (second_sent - first_sent)) * 1000
 
 
 def cw_sounding(server, text, wpm):
@@ -230,7 +256,8 @@ SOUND_ROWS = [
     ("onset", "worst onset error (steps)", 1.0, "{:.2f}"),
     ("off", "onsets off by > 1 step", 0, "{:.0f}"),
     ("shortest", "shortest tone (ms)", None, "{:.1f}"),
-    ("latency", "key to tone (ms)", 30, "{:.1f}"),
+    ("latency", "key to tone, opening (ms)", 30, "{:.1f}"),
+    ("latency_open", "key to tone, open (ms)", 30, "{:.1f}"),
     ("cpu", "CPU sounding (%)", None, "{:.2f}"),
     ("wakeups", "wake-ups sounding (/s)", None, "{:.0f}"),
     ("rss", "RSS after 1st tone (MB)", None, "{:.1f}"),
