@@ -137,8 +137,9 @@ program_pid() {
   done
 }
 
-# waits_for_input PID: the program sleeps in poll, as it does only once it has
-# handled the keys it read and written its screen out. A program that is
+# waits_for_input PID: the program sleeps in poll. The terminal front end
+# sleeps there once every key it read has been handed over and the screen is
+# written out, in a wait for a key or in a tone's wait. A program that is
 # running, or asleep elsewhere, shows another wait channel (or none).
 waits_for_input() { [[ $(cat "/proc/$1/wchan" 2>/dev/null) == *poll* ]]; }
 
